@@ -1,0 +1,30 @@
+#include "engine/divide.h"
+
+#include <cassert>
+
+#include "engine/limbs.h"
+#include "engine/work_area.h"
+
+namespace grox {
+
+void DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
+    assert(q != a && q != b);
+    Limb dividend[kMaxLimbs];
+    Limb divisor[kMaxLimbs];
+    Limb quotient[kMaxLimbs];
+    int32_t length = RegLength(a);
+    int32_t countU = DigitsToLimbs(RegText(a), length, dividend);
+    int32_t countV = DigitsToLimbs(RegText(b), RegLength(b), divisor);
+    assert(countV > 0);
+    int32_t countQ = 0;
+    if (countU < countV) {
+        workArea->inexact = countU > 0;
+    } else {
+        workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient);
+        countQ = countU - countV + 1;
+    }
+    LimbsToDigits(quotient, countQ, RegText(q), length);
+    RegSetLength(q, length);
+}
+
+}  // namespace grox

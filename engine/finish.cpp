@@ -1,0 +1,153 @@
+#include "engine/finish.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/settings.h"
+#include "engine/work_area.h"
+
+namespace grox {
+
+namespace {
+
+// The finished number, described over the raw digits before any of it is written: the
+// integer digits, then the fraction digits kept, numbered together from 0 ("positions").
+struct Layout {
+    const char* raw;
+    int32_t rawLength;
+    int32_t scale;
+    int32_t integerBegin;     // integer digits are raw[integerBegin, integerEnd) ...
+    int32_t integerEnd;
+    int32_t integerDigits;    // ... or a single "0" when that range is empty
+    int32_t fractionKept;     // fraction digits taken from the raw result
+    int32_t fractionPadding;  // zeros written after them (fixed mode)
+    int32_t roundAt;          // fraction digit that decides the rounding; -1 for none
+    bool trimZeros;           // floating mode: trailing fraction zeros go
+    // Set by RoundLastDigit: the kept digits are raised by one unit in their last place
+    // when roundUp is set: the digit at carryStop grows by one and every later one becomes
+    // "0"; carryStop -1 means all were nines and a leading "1" is added.
+    bool roundUp = false;
+    int32_t carryStop = 0;
+};
+
+// Fraction digit i of the raw result, counted from the decimal point; a raw result shorter
+// than its scale has implied zeros in front.
+char FractionDigit(const Layout& layout, int32_t i) {
+    int32_t index = layout.rawLength - layout.scale + i;
+    return index < 0 ? '0' : layout.raw[index];
+}
+
+char DigitBeforeRounding(const Layout& layout, int32_t position) {
+    if (position < layout.integerDigits) {
+        return layout.integerBegin == layout.integerEnd ? '0'
+                                                        : layout.raw[layout.integerBegin + position];
+    }
+    return FractionDigit(layout, position - layout.integerDigits);
+}
+
+char FinalDigit(const Layout& layout, int32_t position) {
+    char digit = DigitBeforeRounding(layout, position);
+    if (!layout.roundUp || position < layout.carryStop) return digit;
+    return position == layout.carryStop ? static_cast<char>(digit + 1) : '0';
+}
+
+Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
+    Layout layout{};
+    layout.raw = RegText(r);
+    layout.rawLength = RegLength(r);
+    layout.scale = workArea->resultScale;
+    assert(layout.scale >= 0);
+    layout.integerEnd = std::max(0, layout.rawLength - layout.scale);
+    layout.integerBegin = 0;
+    while (layout.integerBegin < layout.integerEnd && layout.raw[layout.integerBegin] == '0') {
+        ++layout.integerBegin;
+    }
+    layout.integerDigits = std::max(1, layout.integerEnd - layout.integerBegin);
+    layout.roundAt = -1;
+    if (fixedFlag) {
+        int32_t places = settings.decimalPlaces;
+        assert(places >= 0);
+        if (places >= layout.scale) {
+            layout.fractionKept = layout.scale;
+            layout.fractionPadding = places - layout.scale;
+        } else {
+            layout.fractionKept = places;
+            layout.roundAt = places;
+        }
+    } else if (divisionMode && layout.scale > 0) {
+        layout.fractionKept = layout.scale - 1;
+        layout.roundAt = layout.scale - 1;  // the guard digit
+        layout.trimZeros = layout.scale > 1 && !workArea->inexact;
+    } else {
+        layout.fractionKept = layout.scale;
+        layout.trimZeros = layout.scale > 1;
+    }
+    return layout;
+}
+
+// Rounds half up at the digit layout.roundAt: a 5 to 9 there raises the kept digits by one
+// unit in their last place, carrying through nines and across the decimal point.
+void RoundLastDigit(Layout& layout) {
+    if (layout.roundAt < 0 || FractionDigit(layout, layout.roundAt) < '5') return;
+    layout.roundUp = true;
+    int32_t position = layout.integerDigits + layout.fractionKept - 1;
+    while (position >= 0 && DigitBeforeRounding(layout, position) == '9') --position;
+    layout.carryStop = position;
+}
+
+// Writes the integer digits (and a leading "1" from a carry) to the left of `end`,
+// with the thousands character between groups of three when grouping is on. Returns the
+// new left end.
+int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
+    bool carryOut = layout.roundUp && layout.carryStop < 0;
+    int32_t digits = layout.integerDigits + (carryOut ? 1 : 0);
+    for (int32_t k = digits - 1, written = 0; k >= 0; --k) {
+        int32_t position = carryOut ? k - 1 : k;
+        text[--end] = position < 0 ? '1' : FinalDigit(layout, position);
+        if (settings.groupThousands && ++written % 3 == 0 && k > 0) {
+            text[--end] = settings.thousandsChar;
+        }
+    }
+    return end;
+}
+
+int32_t IntegerWidth(const Layout& layout) {
+    int32_t digits = layout.integerDigits + (layout.roundUp && layout.carryStop < 0 ? 1 : 0);
+    return digits + (settings.groupThousands ? (digits - 1) / 3 : 0);
+}
+
+}  // namespace
+
+int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
+    assert(r != kScratchB);
+    Layout layout = LayOut(r, divisionMode, fixedFlag);
+    RoundLastDigit(layout);
+
+    int32_t fractionDigits = layout.fractionKept;
+    while (layout.trimZeros && fractionDigits > 0 &&
+           FinalDigit(layout, layout.integerDigits + fractionDigits - 1) == '0') {
+        --fractionDigits;
+    }
+    int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
+    int64_t length = (workArea->resultNegative ? 1 : 0) + IntegerWidth(layout) +
+                     (fractionWidth > 0 ? fractionWidth + 1 : 0);
+    if (length > kTextLimit) return 0;
+
+    // Written from the right into the scratch register, then copied back.
+    char* text = RegText(kScratchB);
+    int32_t end = static_cast<int32_t>(length);
+    RegSetLength(kScratchB, end);
+    for (int64_t i = fractionWidth - 1; i >= 0; --i) {
+        text[--end] = i >= fractionDigits
+                          ? '0'
+                          : FinalDigit(layout, layout.integerDigits + static_cast<int32_t>(i));
+    }
+    if (fractionWidth > 0) text[--end] = settings.decimalChar;
+    end = GroupThousands(layout, text, end);
+    if (workArea->resultNegative) text[--end] = '-';
+    assert(end == 0);
+    RegCopy(r, kScratchB);
+    return 1;
+}
+
+}  // namespace grox

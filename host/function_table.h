@@ -1,0 +1,34 @@
+// The script interface: one table names every script function with its number, parameter
+// types and count, and says what runs it. The dispatcher and the enumeration both read it.
+#pragma once
+#include <cstdint>
+
+#include "zel_extender.h"
+
+namespace grox {
+
+constexpr int32_t kScriptFunctionCount = 9;
+
+// A script function with an integer result: reads its arguments, returns the integer.
+using IntegerFunction = int32_t (*)(const ValueRecord* args);
+// A script function with a text result: an arithmetic driver.
+using TextFunction = int32_t (*)(const char* textA, const char* textB, char* output);
+
+struct ScriptFunction {
+    FunctionEntry entry;  // what the host receives; the name is lower-cased on the way out
+    IntegerFunction integerFunction;
+    TextFunction textFunction;
+};
+
+// The text of argument `index`; a null text reads as the empty text.
+const char* ArgumentText(const ValueRecord* args, int index);
+
+// Entry `number` for 0 to kScriptFunctionCount - 1.
+const ScriptFunction& FindScriptFunction(int32_t number);
+
+// Copies entry tableIndex into hostEntry (unless it is null), with its name lower-cased
+// and nameLength set. Returns 1 for an entry, 0 at or beyond the end of the table, where
+// hostEntry is not touched.
+int32_t EnumerateFunction(uint32_t tableIndex, FunctionEntry* hostEntry);
+
+}  // namespace grox
