@@ -1,0 +1,139 @@
+// Where arithmetic refuses, on each side of each limit: malformed operands, separators
+// that cannot make a readable number, and texts that would not fit a register.
+#include <string>
+
+#include "module_support.h"
+
+namespace grox::test {
+namespace {
+
+const std::string kError = std::string("ERROR: ") + kIllegalOperation;
+
+std::string Repeat(char ch, int n) { return std::string(static_cast<size_t>(n), ch); }
+
+class Limits : public InitialisedModule {
+protected:
+    std::string Run(int32_t function, const std::string& a, const std::string& b) {
+        std::string text = Arithmetic(function, a.c_str(), b.c_str());
+        EXPECT_EQ(IntegerCall(kGetLastError, {}), 0) << "only a zero divisor sets lastError";
+        return text;
+    }
+};
+
+TEST_F(Limits, MalformedOperandsFail) {
+    for (const char* text : {"5-", "1-2", "--5", "1.2.3", "1..", "1e-3", "-1-", "..5"}) {
+        for (int32_t function : {kAdd, kSubtract, kMultiply, kDivide}) {
+            EXPECT_EQ(Run(function, text, "1"), kError) << text;
+            EXPECT_EQ(Run(function, "1", text), kError) << text;
+        }
+    }
+    for (const char* text : {"", "-", ".", "-.", "5.", ".5", "abc", "$ 1,234.50", " - 4 . 5", "1e3"}) {
+        EXPECT_NE(Run(kAdd, text, "1"), kError) << text;
+    }
+}
+
+TEST_F(Limits, SeparatorsThatCannotBeRead) {
+    struct Case { const char* decimal; const char* thousands; int32_t group; bool works; };
+    for (Case c : {Case{"", ",", 0, false}, Case{"5", ",", 0, false}, Case{"-", ",", 0, false},
+                   Case{".", "", 1, false}, Case{".", "7", 1, false}, Case{".", "-", 1, false},
+                   Case{".", ".", 1, false}, Case{".", ".", 0, true}, Case{".", "", 0, true},
+                   Case{"x", "y", 1, true}, Case{",", " ", 1, true}}) {
+        SetOptions(0, 9, 0, c.group, 1, c.decimal, c.thousands);
+        std::string result = Run(kAdd, "1234", "1");
+        EXPECT_EQ(result != kError, c.works) << "'" << c.decimal << "' '" << c.thousands << "' " << c.group
+                                             << " gives " << result;
+    }
+    SetOptions(0, 9, 0, 1, 1, ",", " ");
+    EXPECT_EQ(Run(kAdd, "1 234,5", "1"), "1 235,5");
+}
+
+TEST_F(Limits, NegativeFixedPlacesFail) {
+    SetOptions(1, 9, -1, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kAdd, "1", "1"), kError);
+    SetOptions(0, 9, -1, 0, 1, ".", ",");  // only fixed mode reads the places
+    EXPECT_EQ(Run(kAdd, "1", "1"), "2");
+}
+
+TEST_F(Limits, OperandLengths) {
+    // 2046 kept characters fit, 2047 do not; texts over 2047 bytes never do.
+    EXPECT_EQ(Run(kAdd, Repeat('1', 2046), "0"), Repeat('1', 2046));
+    EXPECT_EQ(Run(kAdd, Repeat('1', 2046) + " ", "0"), Repeat('1', 2046));
+    EXPECT_EQ(Run(kAdd, Repeat('1', 2047), "0"), kError);
+    EXPECT_EQ(Run(kAdd, "1" + Repeat(' ', 2047), "0"), kError);
+    EXPECT_EQ(Run(kAdd, "0", "1" + Repeat(' ', 2047)), kError);
+}
+
+TEST_F(Limits, LinedUpOperands) {
+    SetOptions(1, 9, 2044, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kAdd, "1.5", "1"), "2.5" + Repeat('0', 2043));
+    SetOptions(1, 9, 2045, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kAdd, "1.5", "1"), kError);
+    SetOptions(0, 9, 0, 0, 1, ".", ",");
+    // the integer operand grows by the decimal character and the other's fraction digits
+    EXPECT_EQ(Run(kAdd, Repeat('1', 2044), "0.5"), Repeat('1', 2043) + "1.5");
+    EXPECT_EQ(Run(kAdd, Repeat('1', 2045), "0.5"), kError);
+}
+
+TEST_F(Limits, ExtendedDividends) {
+    SetOptions(0, 2044, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "3"), "0." + Repeat('3', 2044));
+    SetOptions(0, 2045, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
+    SetOptions(0, 2044, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "0.3"), kError);  // the divisor's point adds a zero
+    SetOptions(0, 0x7FFFFFFF, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
+    SetOptions(1, 9, 0x7FFFFFFF, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
+    EXPECT_EQ(Run(kAdd, "1", "3"), kError);
+}
+
+TEST_F(Limits, FinishedTextLength) {
+    EXPECT_EQ(Run(kAdd, Repeat('9', 2045), "1"), "1" + Repeat('0', 2045));
+    EXPECT_EQ(Run(kAdd, Repeat('9', 2046), "1"), kError);
+    EXPECT_EQ(Run(kSubtract, "-" + Repeat('9', 2045), "0"), "-" + Repeat('9', 2045));
+    EXPECT_EQ(Run(kSubtract, "-" + Repeat('9', 2046), "0"), kError);
+    EXPECT_EQ(Run(kSubtract, "0", Repeat('9', 2046)), kError);
+    SetOptions(0, 9, 0, 1, 1, ".", ",");
+    // 1536 digits take 511 separators: 2047 characters; 1535 take 511: 2046.
+    EXPECT_EQ(Run(kAdd, Repeat('1', 1535), "0").size(), 2046u);
+    EXPECT_EQ(Run(kAdd, Repeat('1', 1536), "0"), kError);
+}
+
+TEST_F(Limits, LargestExactProducts) {
+    // (10^n - 1)^2 = 9...98 0...01
+    std::string nines = Repeat('9', 1023);
+    EXPECT_EQ(Run(kMultiply, nines, nines), Repeat('9', 1022) + "8" + Repeat('0', 1022) + "1");
+    EXPECT_EQ(Run(kMultiply, Repeat('9', 2045), "9"), "8" + Repeat('9', 2044) + "1");
+    EXPECT_EQ(Run(kMultiply, "1" + Repeat('0', 1023), "1" + Repeat('0', 1022)), "1" + Repeat('0', 2045));
+    EXPECT_EQ(Run(kMultiply, Repeat('5', 1024), Repeat('5', 1023)), kError);  // 2047 digits
+    EXPECT_EQ(Run(kMultiply, Repeat('5', 1024), Repeat('5', 1024)), kError);
+    // Zeros the finished text does not show take no room: leading zeros of the operands ...
+    EXPECT_EQ(Run(kMultiply, Repeat('0', 2000) + "7", Repeat('0', 2000) + "6"), "42");
+    // ... trailing fraction zeros ...
+    EXPECT_EQ(Run(kMultiply, "0.5", "1." + Repeat('0', 1500)), "0.5");
+    EXPECT_EQ(Run(kMultiply, "5", "0.2" + Repeat('0', 1500)), "1");
+    // ... and, in fixed mode, digits past the one that decides the rounding.
+    SetOptions(1, 9, 2, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kMultiply, "0." + Repeat('3', 1500), "0." + Repeat('6', 1500)), "0.22");
+}
+
+TEST_F(Limits, LargestQuotients) {
+    SetOptions(0, 0, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, Repeat('9', 2045), "3"), Repeat('3', 2045));
+    // (10^2044 - 1) / (10^1022 - 1) = 10^1022 + 1
+    EXPECT_EQ(Run(kDivide, Repeat('9', 2044), Repeat('9', 1022)), "1" + Repeat('0', 1021) + "1");
+    SetOptions(0, 9, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, Repeat('1', 2036), Repeat('1', 2036)), "1");
+    EXPECT_EQ(Run(kDivide, Repeat('1', 2037), "1"), kError);
+    SetOptions(0, 2000, 0, 0, 1, ".", ",");
+    EXPECT_EQ(Run(kDivide, "1", "7"), "0." + [] {
+        std::string digits;
+        for (int i = 0; i < 2000; ++i) digits += "142857"[i % 6];
+        // the 2001st digit, 2, rounds down
+        return digits;
+    }());
+}
+
+}  // namespace
+}  // namespace grox::test
