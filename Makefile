@@ -14,7 +14,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@nm -D --defined-only $(BUILD)/libgroxmath.so | awk '$$2 == "T" { print "export:", $$3 }'
+	$(BUILD)/bin/grox --info
+	$(BUILD)/bin/grox examples/invoice.grox
 
 clean:
 	rm -rf $(BUILD)
