@@ -19,3 +19,20 @@ run: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The Windows DLL and grox.exe, cross-built with mingw-w64, and the test suite under Wine
+# in a prefix of its own.
+BUILD_WINDOWS ?= build-windows
+WINE_ENV = WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+.PHONY: windows test-windows
+
+windows:
+	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+
+test-windows: windows
+	rm -rf $(BUILD_WINDOWS)/wine-prefix
+	$(WINE_ENV) wineboot --init
+	$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+	$(WINE_ENV) wineserver --kill

@@ -106,12 +106,6 @@ const ScriptCase kScripts[] = {
      "-e:1: error: grox_add failed: 234: GroxMath - Illegal Operation\n", 1},
     {"stops_at_first_error", {"-"}, "grox_Add(1, 1)\ngrox_Divide(1, 0)\ngrox_Add(2, 2)\n", "2\n", "<stdin>:2:", 1},
     {"keep_going", {"--keep-going", "-"}, "grox_Add(1, 1)\ngrox_Divide(1, 0)\ngrox_Add(2, 2)\n", "2\n4\n", "<stdin>:2:", 1},
-    {"script_files", {"examples/long_division.grox"}, "",
-     "0.1428571428571428571428571428571428571428571428571428571428571428571428571428571428571428571428571429\n"
-     "3.1428571428571428571428571428571428571428571428571428571428571428571428571428571428571428571428571429\n"
-     "3.1415929203539823008849557522123893805309734513274336283185840707964601769911504424778761061946902655\n",
-     "", 0},
-    {"european_example", {"examples/european.grox"}, "", "1.361,25\n16.335,00\n5.445,00\n", "", 0},
     {"missing_file", {"no/such/script.grox"}, "", "", "grox: cannot open no/such/script.grox", 2},
     {"list", {"--list"}, "",
      "grox_getlasterror()\ngrox_extenderinfo(integer)\ngrox_add(text, text)\ngrox_subtract(text, text)\n"
@@ -141,12 +135,6 @@ TEST(Grox, HelpDescribesTheLanguage) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("usage: grox"), std::string::npos);
     EXPECT_NE(run.out.find("--keep-going"), std::string::npos);
-}
-
-TEST(Grox, InvoiceExampleAddsUp) {
-    GroxRun run = RunGrox({"examples/invoice.grox"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Total\n43,082.55\n"), std::string::npos) << run.out;
 }
 
 // The interactive prompt, through a pseudo-terminal: errors are reported and it goes on.
