@@ -51,3 +51,22 @@ test-sanitize:
 	cmake --build $(BUILD_SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --test-dir $(BUILD_SANITIZE) --output-on-failure -j $(JOBS)
+
+# Coverage-guided fuzzing of the two exports under ASan and UBSan, with assertions on.
+# FUZZ_SECONDS sets how long; new inputs collect in $(BUILD_FUZZ)/corpus.
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+
+.PHONY: fuzz
+
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DGROX_TESTS=OFF -DGROX_FUZZ=ON \
+		-DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+		$(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target extender_fuzzer
+	mkdir -p $(BUILD_FUZZ)/corpus
+	$(BUILD_FUZZ)/bin/extender_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=10000 -timeout=10 \
+		-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -print_final_stats=1 $(BUILD_FUZZ)/corpus fuzz/corpus

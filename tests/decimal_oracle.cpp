@@ -176,4 +176,14 @@ Expected Compute(Operation operation, const std::string& a, const std::string& b
     return {};
 }
 
+bool SameValue(const std::string& a, const std::string& b, char decimalChar) {
+    std::optional<Operand> x = Read(a, decimalChar);
+    std::optional<Operand> y = Read(b, decimalChar);
+    if (!x || !y) return false;
+    long scale = std::max(x->fraction, y->fraction);
+    mpz_class valueX = x->Value() * Pow10(scale - x->fraction) * (x->negative ? -1 : 1);
+    mpz_class valueY = y->Value() * Pow10(scale - y->fraction) * (y->negative ? -1 : 1);
+    return valueX == valueY;
+}
+
 }  // namespace grox::oracle

@@ -27,4 +27,8 @@ struct Expected {
 Expected Compute(Operation operation, const std::string& a, const std::string& b,
                  const Settings& settings);
 
+// Whether two number texts, read with `decimalChar`, have the same value; false when either
+// is not a number.
+bool SameValue(const std::string& a, const std::string& b, char decimalChar);
+
 }  // namespace grox::oracle
