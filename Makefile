@@ -70,3 +70,18 @@ fuzz:
 	mkdir -p $(BUILD_FUZZ)/corpus
 	$(BUILD_FUZZ)/bin/extender_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=10000 -timeout=10 \
 		-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -print_final_stats=1 $(BUILD_FUZZ)/corpus fuzz/corpus
+
+# Line and branch coverage of host/ and engine/ from the test suite.
+BUILD_COVERAGE ?= build-coverage
+
+.PHONY: coverage
+
+coverage:
+	cmake -S . -B $(BUILD_COVERAGE) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="--coverage -O0 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
+		-DCMAKE_SHARED_LINKER_FLAGS=--coverage $(CMAKE_FLAGS)
+	cmake --build $(BUILD_COVERAGE) -j $(JOBS)
+	find $(BUILD_COVERAGE) -name '*.gcda' -delete
+	ctest --test-dir $(BUILD_COVERAGE) -j $(JOBS) > /dev/null
+	gcovr --root . --filter 'host/' --filter 'engine/' --exclude-unreachable-branches \
+		--exclude-throw-branches --branches --print-summary $(BUILD_COVERAGE)

@@ -74,7 +74,8 @@ Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
             layout.fractionKept = places;
             layout.roundAt = places;
         }
-    } else if (divisionMode && layout.scale > 0) {
+    } else if (divisionMode) {
+        assert(layout.scale > 0);  // a quotient always carries its guard digit
         layout.fractionKept = layout.scale - 1;
         layout.roundAt = layout.scale - 1;  // the guard digit
         layout.trimZeros = layout.scale > 1 && !workArea->inexact;

@@ -64,14 +64,6 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
     std::memset(digits, '0', static_cast<size_t>(end));
 }
 
-int32_t DecimalDigits(const Limb* limbs, int32_t count) {
-    count = SignificantCount(limbs, count);
-    if (count == 0) return 0;
-    int32_t digits = (count - 1) * kLimbDigits;
-    for (Limb top = limbs[count - 1]; top != 0; top /= 10) ++digits;
-    return digits;
-}
-
 void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
     // Column by column: each column's products are summed exactly in 128 bits, and only
     // then is the carry passed on, so there is one division per column.

@@ -22,9 +22,6 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs);
 // Precondition: the value has at most `length` digits.
 void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length);
 
-// Number of decimal digits of the value (0 for zero).
-int32_t DecimalDigits(const Limb* limbs, int32_t count);
-
 // product[0, countA + countB) := a * b. product is none of a and b.
 void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product);
 

@@ -64,10 +64,11 @@ int32_t MultiplyMagnitudes(int32_t a, int32_t b, int32_t r) {
     int32_t lengthB = RegLength(b);
     if (lengthB == 0) return RegSet(r, "0") >= 0;
     int32_t width = lengthA + lengthB;
-    if (width <= kRegisterCapacity && lengthB == 1) {
+    // A one-digit factor is one pass of the digit multiplication, which has the same width.
+    if (lengthB == 1) {
         return MultiplyByDigit(a, r, RegText(b)[0] - '0', 0);
     }
-    if (width <= kRegisterCapacity && lengthA == 1) {
+    if (lengthA == 1) {
         return MultiplyByDigit(b, r, RegText(a)[0] - '0', 0);
     }
 

@@ -27,7 +27,7 @@ int32_t ReadFraction(int32_t r, int32_t* fractionDigits) {
         if (text[i] == settings.decimalChar) {
             if (decimalAt >= 0) return 0;
             decimalAt = i;
-        } else if (text[i] < '0' || text[i] > '9') {
+        } else if (static_cast<unsigned char>(text[i] - '0') > 9) {
             return 0;
         }
     }

@@ -97,7 +97,7 @@ const Row kSubtractRows[] = {
     {kFloating, kSubtract, "1", "2", "-1"},         {kFloating, kSubtract, "5", "5", "0"},
     {kFloating, kSubtract, "-1", "-2", "1"},        {kFloating, kSubtract, "-5", "5", "-10"},
     {kFloating, kSubtract, "-0", "0", "-0"},        {kFloating, kSubtract, "5", "-5", "10"},
-    {kFloating, kSubtract, "0", "-0", "0"},         {kFloating, kSubtract, "-", "", "-0"},
+    {kFloating, kSubtract, "0", "-0", "0"},         {kFloating, kSubtract, "-", "", "-0"},          {kFloating, kSubtract, "", "", "0"},
     {kFloating, kSubtract, "1000", "0.001", "999.999"},
     {kFixed2, kSubtract, "1", "0.001", "1.00"},     {kFixed2, kSubtract, "-0.004", "-0.001", "-0.00"},
 };

@@ -76,6 +76,7 @@ TEST_F(EngineOperations, FinishRawResults) {
                     Row{"03333333333", 10, 1, 1, "0.333333333"}, Row{"01250000000", 10, 1, 0, "0.125"},
                     Row{"00100000000", 10, 1, 1, "0.010000000"}, Row{"099999999995", 10, 1, 0, "10"},
                     Row{"15", 1, 1, 0, "2"}}) {
+        settings.fixedDecimals = 0;
         workArea->resultScale = row.scale;
         workArea->resultNegative = 0;
         workArea->inexact = row.inexact;
@@ -83,6 +84,16 @@ TEST_F(EngineOperations, FinishRawResults) {
         ASSERT_EQ(FinishResult(2, row.division, 0), 1);
         EXPECT_EQ(Text(2), row.text) << row.raw << " scale " << row.scale;
     }
+}
+
+TEST_F(EngineOperations, FinishPadsToTheFixedPlaces) {
+    settings.fixedDecimals = 1;
+    settings.decimalPlaces = 3;
+    workArea->resultScale = 1;
+    workArea->resultNegative = 1;
+    RegSet(2, "05");
+    ASSERT_EQ(FinishResult(2, 0, 1), 1);
+    EXPECT_EQ(Text(2), "-0.500");
 }
 
 TEST_F(EngineOperations, AddAndSubtractMagnitudes) {
@@ -141,6 +152,12 @@ TEST_F(EngineOperations, Multiplication) {
         MultiplyByDigit(0, 4, row.digit, row.shift);
         EXPECT_EQ(Text(4), row.product);
     }
+    RegSet(0, "12");
+    MultiplyByDigit(0, 4, 3, 2044);  // the zeros would pass 2046 characters: left off
+    EXPECT_EQ(Text(4), "036");
+    RegSet(0, std::string(2047, '1').c_str());
+    EXPECT_EQ(MultiplyByDigit(0, 4, 3, 0), 0);  // no room for the carry digit
+    EXPECT_EQ(Text(4), "036");
     workArea->fracA = workArea->fracB = 0;
     RegSet(0, "12");
     RegSet(1, "34");

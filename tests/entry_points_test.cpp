@@ -112,6 +112,10 @@ TEST_F(Dispatch, LastErrorHoldsUntilANonzeroNumber) {
     }
 }
 
+TEST_F(Dispatch, NullTextsReadAsEmpty) {
+    EXPECT_EQ(Call(kAdd, {TextArgument(nullptr), TextArgument("1")}).text, "1");
+}
+
 TEST_F(Dispatch, RepeatedInitialisationKeepsTheWorkArea) {
     EXPECT_EQ(Initialise(), 9);
     EXPECT_EQ(Initialise(), 9);
@@ -154,6 +158,8 @@ TEST_F(Lifecycle, FailedAllocationReportsAndLeavesNoWorkArea) {
     EXPECT_EQ(outcome.callbacks, 0);
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), std::string("ERROR: ") + kIllegalOperation);
     EXPECT_EQ(settings.decimalChar, '.');  // the first-use separators come before allocating
+    SeamFailAllocations(1);
+    EXPECT_EQ(ZELExtender2(0, 0, 0, ZEL_INITIALISE, RecordingCallback, 0, 0, nullptr, 0, nullptr), -1);
     EXPECT_EQ(Initialise(), 9);
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), "3");
 }

@@ -59,6 +59,7 @@ TEST_F(Limits, OperandLengths) {
     EXPECT_EQ(Run(kAdd, Repeat('1', 2046), "0"), Repeat('1', 2046));
     EXPECT_EQ(Run(kAdd, Repeat('1', 2046) + " ", "0"), Repeat('1', 2046));
     EXPECT_EQ(Run(kAdd, Repeat('1', 2047), "0"), kError);
+    EXPECT_EQ(Run(kAdd, "0", "-" + Repeat('1', 2046)), kError);
     EXPECT_EQ(Run(kAdd, "1" + Repeat(' ', 2047), "0"), kError);
     EXPECT_EQ(Run(kAdd, "0", "1" + Repeat(' ', 2047)), kError);
 }
