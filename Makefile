@@ -85,3 +85,13 @@ coverage:
 	ctest --test-dir $(BUILD_COVERAGE) -j $(JOBS) > /dev/null
 	gcovr --root . --filter 'host/' --filter 'engine/' --exclude-unreachable-branches \
 		--exclude-throw-branches --branches --print-summary $(BUILD_COVERAGE)
+
+# GroxMath against a GMP peer, time per call and ratio, in one table.
+BUILD_BENCH ?= build-bench
+
+.PHONY: bench
+
+bench:
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROX_TESTS=OFF -DGROX_BENCHMARKS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target arithmetic_bench
+	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.2 $(BENCH_FLAGS)

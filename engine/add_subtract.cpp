@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/swar.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -43,9 +44,14 @@ void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
     int32_t carryOut = SumCarriesOut(x, y, n) ? 1 : 0;
     RegSetLength(r, n + carryOut);
     char* sum = RegText(r);
-    int carry = 0;
-    for (int32_t i = n - 1; i >= 0; --i) {
-        int v = (x[i] - '0') + (y[i] - '0') + carry;
+    uint64_t carry = 0;
+    int32_t i = n - 1;
+    for (; i >= 7; i -= 8) {
+        uint64_t columns = swar::AddColumns(swar::Columns(x + i - 7), swar::Columns(y + i - 7), &carry);
+        swar::StoreColumns(sum + i - 7 + carryOut, columns);
+    }
+    for (; i >= 0; --i) {
+        int v = (x[i] - '0') + (y[i] - '0') + static_cast<int>(carry);
         carry = v >= 10;
         sum[i + carryOut] = static_cast<char>('0' + v - (carry ? 10 : 0));
     }
@@ -63,9 +69,14 @@ void SubtractMagnitudes(int32_t a, int32_t b, int32_t r, int32_t signMode) {
     int32_t signWidth = exchanged && signMode == 1 ? 1 : 0;
     RegSetLength(r, n + signWidth);
     char* difference = RegText(r);
-    int borrow = 0;
-    for (int32_t i = n - 1; i >= 0; --i) {
-        int v = (larger[i] - '0') - (smaller[i] - '0') - borrow;
+    uint64_t borrow = 0;
+    int32_t i = n - 1;
+    for (; i >= 7; i -= 8) {
+        uint64_t columns = swar::SubtractColumns(swar::Columns(larger + i - 7), swar::Columns(smaller + i - 7), &borrow);
+        swar::StoreColumns(difference + i - 7 + signWidth, columns);
+    }
+    for (; i >= 0; --i) {
+        int v = (larger[i] - '0') - (smaller[i] - '0') - static_cast<int>(borrow);
         borrow = v < 0;
         difference[i + signWidth] = static_cast<char>('0' + v + (borrow ? 10 : 0));
     }

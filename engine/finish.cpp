@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/settings.h"
 #include "engine/work_area.h"
@@ -96,18 +97,51 @@ void RoundLastDigit(Layout& layout) {
     layout.carryStop = position;
 }
 
+// Writes the final digits at positions [first, first + count) to out: runs of raw digits
+// are copied whole, then the rounding's raise and its zeros are laid over them.
+void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) {
+    int32_t end = first + count;
+    int32_t integerEnd = std::min(end, layout.integerDigits);
+    if (first < integerEnd) {
+        if (layout.integerBegin == layout.integerEnd) {
+            out[0] = '0';
+        } else {
+            std::memcpy(out, layout.raw + layout.integerBegin + first, static_cast<size_t>(integerEnd - first));
+        }
+    }
+    for (int32_t position = std::max(first, layout.integerDigits); position < end;) {
+        int32_t index = layout.rawLength - layout.scale + (position - layout.integerDigits);
+        int32_t run = index < 0 ? std::min(-index, end - position) : end - position;
+        if (index < 0) {
+            std::memset(out + (position - first), '0', static_cast<size_t>(run));
+        } else {
+            std::memcpy(out + (position - first), layout.raw + index, static_cast<size_t>(run));
+        }
+        position += run;
+    }
+    if (!layout.roundUp || layout.carryStop >= end) return;
+    int32_t zerosFrom = std::max(first, layout.carryStop + 1);
+    std::memset(out + (zerosFrom - first), '0', static_cast<size_t>(end - zerosFrom));
+    if (layout.carryStop >= first) ++out[layout.carryStop - first];
+}
+
 // Writes the integer digits (and a leading "1" from a carry) to the left of `end`,
 // with the thousands character between groups of three when grouping is on. Returns the
 // new left end.
 int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
     bool carryOut = layout.roundUp && layout.carryStop < 0;
-    int32_t digits = layout.integerDigits + (carryOut ? 1 : 0);
-    for (int32_t k = digits - 1, written = 0; k >= 0; --k) {
-        int32_t position = carryOut ? k - 1 : k;
-        text[--end] = position < 0 ? '1' : FinalDigit(layout, position);
-        if (settings.groupThousands && ++written % 3 == 0 && k > 0) {
-            text[--end] = settings.thousandsChar;
+    int32_t group = settings.groupThousands ? 3 : layout.integerDigits + 1;
+    for (int32_t remaining = layout.integerDigits + carryOut; remaining > 0;) {
+        int32_t run = std::min(group, remaining);
+        remaining -= run;
+        end -= run;
+        if (remaining == 0 && carryOut) {
+            text[end] = '1';
+            WriteDigits(layout, 0, run - 1, text + end + 1);
+        } else {
+            WriteDigits(layout, remaining - carryOut, run, text + end);
         }
+        if (remaining > 0) text[--end] = settings.thousandsChar;
     }
     return end;
 }
@@ -138,11 +172,10 @@ int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     char* text = RegText(kScratchB);
     int32_t end = static_cast<int32_t>(length);
     RegSetLength(kScratchB, end);
-    for (int64_t i = fractionWidth - 1; i >= 0; --i) {
-        text[--end] = i >= fractionDigits
-                          ? '0'
-                          : FinalDigit(layout, layout.integerDigits + static_cast<int32_t>(i));
-    }
+    end -= layout.fractionPadding;
+    std::memset(text + end, '0', static_cast<size_t>(layout.fractionPadding));
+    end -= fractionDigits;
+    WriteDigits(layout, layout.integerDigits, fractionDigits, text + end);
     if (fractionWidth > 0) text[--end] = settings.decimalChar;
     end = GroupThousands(layout, text, end);
     if (workArea->resultNegative) text[--end] = '-';

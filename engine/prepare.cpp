@@ -10,29 +10,24 @@ namespace grox {
 
 namespace {
 
-// Register r := its number characters, through the scratch register. 0 when too many.
-int32_t CleanOperand(int32_t r, int32_t scratch) {
-    if (RegClean(r, scratch) > kTextLimit) return 0;
-    RegCopy(r, scratch);
-    return 1;
-}
+// Register r := its number characters, in place. 0 when there are too many.
+int32_t CleanOperand(int32_t r) { return RegClean(r, r) <= kTextLimit; }
 
 // Checks that register r (its sign already taken) holds digits with at most one decimal
 // character, drops a decimal character that ends it, and counts the fraction digits.
 int32_t ReadFraction(int32_t r, int32_t* fractionDigits) {
+    // Cleaning has left digits, "-" and decimal characters only.
     const char* text = RegText(r);
-    int32_t length = RegLength(r);
+    const size_t length = static_cast<size_t>(RegLength(r));
+    if (std::memchr(text, '-', length) != nullptr) return 0;
+    const char* decimal = static_cast<const char*>(std::memchr(text, settings.decimalChar, length));
     int32_t decimalAt = -1;
-    for (int32_t i = 0; i < length; ++i) {
-        if (text[i] == settings.decimalChar) {
-            if (decimalAt >= 0) return 0;
-            decimalAt = i;
-        } else if (static_cast<unsigned char>(text[i] - '0') > 9) {
-            return 0;
-        }
+    if (decimal != nullptr) {
+        decimalAt = static_cast<int32_t>(decimal - text);
+        if (std::memchr(decimal + 1, settings.decimalChar, length - static_cast<size_t>(decimalAt) - 1)) return 0;
     }
-    if (decimalAt == length - 1) RegDropLast(r);
-    *fractionDigits = decimalAt < 0 ? 0 : length - 1 - decimalAt;
+    if (decimalAt == static_cast<int32_t>(length) - 1) RegDropLast(r);
+    *fractionDigits = decimalAt < 0 ? 0 : static_cast<int32_t>(length) - 1 - decimalAt;
     return 1;
 }
 
@@ -83,7 +78,7 @@ int32_t ScaleForDivision(int32_t a, int32_t b, int32_t fracA, int32_t fracB,
 }  // namespace
 
 int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode) {
-    if (!CleanOperand(a, kScratchA) || !CleanOperand(b, kScratchB)) return 0;
+    if (!CleanOperand(a) || !CleanOperand(b)) return 0;
     workArea->negA = RegTakeSign(a);
     workArea->negB = RegTakeSign(b);
     int32_t fracA = 0;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
+#include "engine/swar.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -13,13 +14,6 @@ void CheckRegister([[maybe_unused]] int32_t r) {
     assert(workArea != nullptr && r >= 0 && r < kRegisterCount);
 }
 }  // namespace
-
-void RegSetLength(int32_t r, int32_t n) {
-    CheckRegister(r);
-    assert(n >= 0 && n <= kRegisterCapacity);
-    workArea->lengths[r] = n;
-    workArea->registers[r][n] = '\0';
-}
 
 char RegLast(int32_t r) {
     CheckRegister(r);
@@ -105,14 +99,27 @@ int32_t RegTakeSign(int32_t r) {
 int32_t RegClean(int32_t src, int32_t dst) {
     CheckRegister(src);
     CheckRegister(dst);
-    assert(src != dst);
     const char* in = RegText(src);
     char* out = RegText(dst);
+    const int32_t length = RegLength(src);
+    const char decimal = settings.decimalChar;
     int32_t kept = 0;
-    for (int32_t i = 0; i < RegLength(src); ++i) {
-        if (!IsNumberChar(in[i])) continue;
-        if (kept < kTextLimit) out[kept] = in[i];
-        ++kept;
+    // Every character is stored at the next free place, which only a kept one takes; the
+    // place never passes the one being read, so src may be dst. Blocks of eight number
+    // characters, the bulk of a number, move whole; other blocks character by character.
+    for (int32_t i = 0; i < length;) {
+        int32_t blockEnd = i + 8 < length ? i + 8 : length;
+        if (blockEnd == i + 8 && kept + 8 <= kTextLimit && swar::AllNumberChars(swar::Load(in + i), decimal)) {
+            swar::Store(out + kept, swar::Load(in + i));
+            i += 8;
+            kept += 8;
+            continue;
+        }
+        for (; i < blockEnd; ++i) {
+            char ch = in[i];
+            out[kept < kTextLimit ? kept : kTextLimit] = ch;
+            kept += static_cast<unsigned char>(ch - '0') < 10 || ch == '-' || ch == decimal;
+        }
     }
     RegSetLength(dst, kept < kTextLimit ? kept : kTextLimit);
     return kept;
@@ -125,7 +132,7 @@ void RegPadLeft(int32_t a, int32_t b) {
 }
 
 int32_t IsNumberChar(char ch) {
-    return (ch >= '0' && ch <= '9') || ch == '-' || ch == settings.decimalChar;
+    return static_cast<unsigned char>(ch - '0') < 10 || ch == '-' || ch == settings.decimalChar;
 }
 
 }  // namespace grox

@@ -50,7 +50,10 @@ extern WorkArea* workArea;
 inline char* RegText(int32_t r) { return workArea->registers[r]; }
 inline int32_t RegLength(int32_t r) { return workArea->lengths[r]; }
 // Sets register r's length to n and writes the terminator; n is at most kRegisterCapacity.
-void RegSetLength(int32_t r, int32_t n);
+inline void RegSetLength(int32_t r, int32_t n) {
+    workArea->lengths[r] = n;
+    workArea->registers[r][n] = '\0';
+}
 
 char RegLast(int32_t r);                         // last character, NUL for the empty text
 int32_t RegSet(int32_t r, const char* text);     // new length; -1 (refused) past the capacity
@@ -65,8 +68,8 @@ int32_t RegAppendN(int32_t r, char ch, int32_t n);
 int32_t RegDropFirst(int32_t r);
 int32_t RegDropFirstN(int32_t r, int32_t n);
 int32_t RegTakeSign(int32_t r);                  // 1 when a leading "-" was removed
-// dst := the characters of src that IsNumberChar keeps, at most kTextLimit of them.
-// Returns how many src holds, so a caller can tell that some did not fit.
+// dst := the characters of src that IsNumberChar keeps, at most kTextLimit of them; dst
+// may be src. Returns how many src holds, so a caller can tell that some did not fit.
 int32_t RegClean(int32_t src, int32_t dst);
 void RegPadLeft(int32_t a, int32_t b);           // leading "0"s on the shorter text
 int32_t IsNumberChar(char ch);                   // a digit, "-" or the decimal character

@@ -95,7 +95,9 @@ TEST_F(Registers, TakeSign) {
 TEST_F(Registers, CleanKeepsNumberCharacters) {
     struct Case { char decimal; const char* text; const char* cleaned; };
     for (Case c : {Case{'.', "-1,234.50 EUR", "-1234.50"}, Case{'.', "1e-3", "1-3"},
-                   Case{',', "1.234,5", "1234,5"}, Case{'.', "+ $", ""}}) {
+                   Case{',', "1.234,5", "1234,5"}, Case{'.', "+ $", ""},
+                   Case{'\xB7', "\xB9" "12\xB7" "3\xFF" "45678\x80" "9:/", "12\xB7" "3456789"},
+                   Case{'.', "12345678-1.2345678", "12345678-1.2345678"}}) {
         settings.decimalChar = c.decimal;
         RegSet(0, c.text);
         RegClean(0, 3);

@@ -1,0 +1,74 @@
+// Eight ASCII digits at a time in a 64-bit word ("SIMD within a register"). A word is
+// loaded from memory as it lies, so on a little-endian machine the first character of the
+// eight is its lowest byte.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+namespace grox::swar {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr uint64_t kZeros = '0' * kEachByte;
+
+inline uint64_t Load(const char* text) {
+    uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+inline void Store(char* text, uint64_t word) { std::memcpy(text, &word, sizeof word); }
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read little-endian");
+
+// The eight digit values of eight digit characters, the last character in the lowest
+// byte, so that carries between bytes run the way they run between columns.
+inline uint64_t Columns(const char* text) { return __builtin_bswap64(Load(text)) - kZeros; }
+
+// Stores eight digit values, lowest byte last, as characters.
+inline void StoreColumns(char* text, uint64_t columns) { Store(text, __builtin_bswap64(columns + kZeros)); }
+
+// Each byte that went past 9 (adding) or below 0 (subtracting) was offset so that the
+// carry or borrow crossed into the next byte; such a byte has its top bit set and still
+// holds its digit plus 246.
+constexpr uint64_t kSixes = 0xF6 * kEachByte;
+inline uint64_t Settle(uint64_t columns) {
+    return columns - ((columns >> 7) & kEachByte) * 0xF6;
+}
+
+// a + b + carry in eight columns at once; *carry becomes the carry out of the eighth.
+inline uint64_t AddColumns(uint64_t a, uint64_t b, uint64_t* carry) {
+    uint64_t sum;
+    *carry = __builtin_add_overflow(a + b, kSixes + *carry, &sum);
+    return Settle(sum);
+}
+
+// a - b - borrow in eight columns at once; *borrow becomes the borrow out of the eighth.
+inline uint64_t SubtractColumns(uint64_t a, uint64_t b, uint64_t* borrow) {
+    uint64_t difference;
+    *borrow = __builtin_sub_overflow(a, b + *borrow, &difference);
+    return Settle(difference);
+}
+
+constexpr uint64_t kHighBits = 0x80 * kEachByte;
+constexpr uint64_t kLowBits = 0x7F * kEachByte;
+
+// The top bit of each byte that equals `ch`, exactly: no carry crosses a byte.
+inline uint64_t BytesEqual(uint64_t word, char ch) {
+    uint64_t x = word ^ (static_cast<unsigned char>(ch) * kEachByte);
+    return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+
+// The top bit of each byte that is a digit "0" to "9", exactly.
+inline uint64_t DigitBytes(uint64_t word) {
+    uint64_t low = word & kLowBits;
+    uint64_t atLeastZero = low + (0x80 - '0') * kEachByte;
+    uint64_t aboveNine = low + (0x80 - '9' - 1) * kEachByte;
+    return atLeastZero & ~aboveNine & ~word & kHighBits;
+}
+
+// Whether all eight characters are digits, "-" or the decimal character.
+inline bool AllNumberChars(uint64_t word, char decimal) {
+    return (DigitBytes(word) | BytesEqual(word, '-') | BytesEqual(word, decimal)) == kHighBits;
+}
+
+}  // namespace grox::swar
