@@ -1,6 +1,7 @@
 #include "engine/limbs.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include "engine/swar.h"
@@ -126,61 +127,116 @@ void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB,
     }
 }
 
+namespace {
+
+// floor(value / base) for |value| < 9 * 10^18: shifted to a multiple of the base that
+// makes it positive, it divides unsigned, by multiplication.
+constexpr uint64_t kShift = 9000000000000000000ULL;
+int64_t CarryOf(int64_t value) {
+    return static_cast<int64_t>((static_cast<uint64_t>(value) + kShift) / kLimbBase) -
+           static_cast<int64_t>(kShift / kLimbBase);
+}
+
+// Carries w[from, to) into w[to] so that each of those limbs lies in [0, base).
+void Settle(int64_t* w, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) {
+        int64_t carry = CarryOf(w[k]);
+        w[k] -= carry * kLimbBase;
+        w[k + 1] += carry;
+    }
+}
+
+// Shrinks w[from, to) to limbs under twice the base in size, carrying into w[to]: each
+// limb's carry is taken from its own value, so no carry waits on another.
+void Reduce(int64_t* w, int32_t from, int32_t to) {
+    int64_t carryIn = 0;
+    for (int32_t k = from; k < to; ++k) {
+        int64_t carry = CarryOf(w[k]);
+        w[k] += carryIn - carry * kLimbBase;
+        carryIn = carry;
+    }
+    w[to] += carryIn;
+}
+
+// Whether the settled w[0, count] is at least v[0, count) (w[count] is the carry above).
+bool NotLessThan(const int64_t* w, const Limb* v, int32_t count) {
+    if (w[count] != 0) return w[count] > 0;
+    for (int32_t k = count - 1; k >= 0; --k) {
+        if (w[k] != static_cast<int64_t>(v[k])) return w[k] > static_cast<int64_t>(v[k]);
+    }
+    return true;
+}
+
+}  // namespace
+
 int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient) {
     assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV);
     if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
 
-    // Long division in base 10^9, one quotient limb per step (Knuth's algorithm D).
-    // D1, normalise: scale both operands so that the divisor's top limb is at least half
-    // the base; the quotient is unchanged and each estimate is then off by at most two.
+    // Long division in base 10^9, one quotient limb per step, on signed limbs whose carries
+    // wait, so that the columns of a step do not wait on each other.
+    // Normalise: scale both operands so that the divisor's top limb is at least half the
+    // base; the quotient is unchanged, and the remainder is zero exactly when it was.
     Limb factor = kLimbBase / (v[countV - 1] + 1);
-    Limb un[2 * kMaxLimbs + 2];
     Limb vn[kMaxLimbs + 1];
-    MultiplyBySmall(u, countU, factor, un);
+    int64_t w[2 * kMaxLimbs + 2];
+    int64_t q[2 * kMaxLimbs];
     MultiplyBySmall(v, countV, factor, vn);
-    const uint64_t top = vn[countV - 1];
-    const uint64_t next = vn[countV - 2];
+    Limb un[2 * kMaxLimbs + 2];
+    MultiplyBySmall(u, countU, factor, un);
+    for (int32_t k = 0; k <= countU; ++k) w[k] = un[k];
+    w[countU + 1] = 0;
 
-    for (int32_t j = countU - countV; j >= 0; --j) {
-        // D3, estimate: the quotient limb from the top two limbs of the running remainder,
-        // corrected with the divisor's second limb.
-        uint64_t numerator = static_cast<uint64_t>(un[j + countV]) * kLimbBase + un[j + countV - 1];
-        uint64_t estimate = numerator / top;
-        uint64_t rest = numerator % top;
-        while (estimate >= kLimbBase || estimate * next > rest * kLimbBase + un[j + countV - 2]) {
-            --estimate;
-            rest += top;
-            if (rest >= kLimbBase) break;
+    const int32_t steps = countU - countV + 2;  // u has gained a limb
+    const double base = kLimbBase;
+    const double divisorTop = vn[countV - 1] + vn[countV - 2] / base + (countV > 2 ? vn[countV - 3] / (base * base) : 0.0);
+    // An estimate lies in [-base - 1, 2 * base], so a step moves a limb by under 2 * 10^18;
+    // four steps on a reduced limb stay under the 9 * 10^18 that CarryOf takes.
+    constexpr int32_t kStepsBetweenSettling = 4;
+
+    for (int32_t j = steps - 1, sinceSettled = 0; j >= 0; --j) {
+        const int32_t top = j + countV;  // w holds nothing above top
+        // Estimate: the remainder's top limbs, settled, over the divisor's top, both read
+        // at the place of the divisor's top limb. The estimate is off by at most one either
+        // way; the remainder then stays within (-v, 2v) at this place, and the next limb,
+        // which may be negative or pass the base, makes up for it.
+        Settle(w, top - 2 > 0 ? top - 2 : 0, top);
+        double remainderTop = static_cast<double>(w[top]) * base + static_cast<double>(w[top - 1]) +
+                              (top >= 2 ? static_cast<double>(w[top - 2]) / base : 0.0);
+        int64_t estimate = static_cast<int64_t>(std::floor(remainderTop / divisorTop));
+        // Multiply and subtract, each column on its own.
+        for (int32_t i = 0; i < countV; ++i) w[j + i] -= estimate * static_cast<int64_t>(vn[i]);
+        // What is left at the top belongs one place down.
+        w[top - 1] += w[top] * kLimbBase;
+        w[top] = 0;
+        q[j] = estimate;
+        if (++sinceSettled == kStepsBetweenSettling) {
+            Reduce(w, j, top - 1);
+            sinceSettled = 0;
         }
-        // D4, multiply and subtract: un[j, j + countV] -= estimate * vn. Each product is
-        // split into its two base digits on its own, so that only a borrow of 0 to 2 runs
-        // from column to column.
-        constexpr int64_t kBase = kLimbBase;
-        int64_t borrow = 0;
-        for (int32_t i = 0; i < countV; ++i) {
-            uint64_t p = estimate * vn[i];
-            int64_t t = static_cast<int64_t>(un[i + j]) - static_cast<int64_t>(p % kLimbBase) - borrow;
-            borrow = static_cast<int64_t>(p / kLimbBase) + (t < 0) + (t < -kBase);
-            un[i + j] = static_cast<Limb>(t + ((t < 0) + (t < -kBase)) * kBase);
-        }
-        int64_t t = static_cast<int64_t>(un[j + countV]) - borrow;
-        un[j + countV] = static_cast<Limb>(t < 0 ? t + kLimbBase : t);
-        // D5, D6, add back: the estimate was one too large when the subtraction went
-        // below zero; add the divisor back once, dropping the final carry.
-        if (t < 0) {
-            --estimate;
-            uint64_t addCarry = 0;
-            for (int32_t i = 0; i < countV; ++i) {
-                uint64_t sum = static_cast<uint64_t>(un[i + j]) + vn[i] + addCarry;
-                addCarry = sum >= kLimbBase;
-                un[i + j] = static_cast<Limb>(sum - (addCarry ? kLimbBase : 0));
-            }
-            un[j + countV] = static_cast<Limb>((un[j + countV] + addCarry) % kLimbBase);
-        }
-        quotient[j] = static_cast<Limb>(estimate);
     }
-    // D8: the remainder is un[0, countV) / factor, zero exactly when un is.
-    return SignificantCount(un, countV) != 0;
+
+    // Correct: the remainder into [0, v), the quotient by as many units.
+    w[countV] = 0;
+    Settle(w, 0, countV);
+    while (w[countV] < 0) {
+        for (int32_t i = 0; i < countV; ++i) w[i] += vn[i];
+        Settle(w, 0, countV);
+        --q[0];
+    }
+    while (NotLessThan(w, vn, countV)) {
+        for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
+        Settle(w, 0, countV);
+        ++q[0];
+    }
+    q[steps] = 0;
+    Settle(q, 0, steps);
+    assert(q[steps] == 0 && q[steps - 1] == 0);  // the quotient has countU - countV + 1 limbs
+    for (int32_t k = 0; k < steps - 1; ++k) quotient[k] = static_cast<Limb>(q[k]);
+    for (int32_t k = 0; k < countV; ++k) {
+        if (w[k] != 0) return 1;
+    }
+    return 0;
 }
 
 }  // namespace grox
