@@ -16,18 +16,18 @@ int32_t CleanOperand(int32_t r) { return RegClean(r, r) <= kTextLimit; }
 // Checks that register r (its sign already taken) holds digits with at most one decimal
 // character, drops a decimal character that ends it, and counts the fraction digits.
 int32_t ReadFraction(int32_t r, int32_t* fractionDigits) {
-    // Cleaning has left digits, "-" and decimal characters only.
+    // Cleaning has left digits, "-" and decimal characters only: a sign after the first
+    // character, or a second decimal character, is all that can be wrong.
     const char* text = RegText(r);
-    const size_t length = static_cast<size_t>(RegLength(r));
-    if (std::memchr(text, '-', length) != nullptr) return 0;
-    const char* decimal = static_cast<const char*>(std::memchr(text, settings.decimalChar, length));
+    const int32_t length = RegLength(r);
     int32_t decimalAt = -1;
-    if (decimal != nullptr) {
-        decimalAt = static_cast<int32_t>(decimal - text);
-        if (std::memchr(decimal + 1, settings.decimalChar, length - static_cast<size_t>(decimalAt) - 1)) return 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i] - '0') < 10) continue;
+        if (text[i] == '-' || decimalAt >= 0) return 0;
+        decimalAt = i;
     }
-    if (decimalAt == static_cast<int32_t>(length) - 1) RegDropLast(r);
-    *fractionDigits = decimalAt < 0 ? 0 : static_cast<int32_t>(length) - 1 - decimalAt;
+    if (decimalAt == length - 1) RegDropLast(r);
+    *fractionDigits = decimalAt < 0 ? 0 : length - 1 - decimalAt;
     return 1;
 }
 

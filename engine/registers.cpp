@@ -75,6 +75,7 @@ int32_t RegAppendN(int32_t r, char ch, int32_t n) {
     CheckRegister(r);
     int32_t length = RegLength(r);
     if (n < 0 || length > kTextLimit - n) return 0;
+    if (n == 0) return 1;
     std::memset(RegText(r) + length, ch, static_cast<size_t>(n));
     RegSetLength(r, length + n);
     return 1;
