@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
+#include "engine/swar.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -22,7 +23,8 @@ int32_t ReadFraction(int32_t r, int32_t* fractionDigits) {
     const int32_t length = RegLength(r);
     int32_t decimalAt = -1;
     for (int32_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i] - '0') < 10) continue;
+        while (i + 8 <= length && swar::DigitBytes(swar::Load(text + i)) == swar::kHighBits) i += 8;
+        if (i == length || static_cast<unsigned char>(text[i] - '0') < 10) continue;
         if (text[i] == '-' || decimalAt >= 0) return 0;
         decimalAt = i;
     }
