@@ -56,7 +56,6 @@ test-sanitize:
 # FUZZ_SECONDS sets how long; new inputs collect in $(BUILD_FUZZ)/corpus.
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_JOBS ?= 1
 
 .PHONY: fuzz
 
@@ -69,7 +68,7 @@ fuzz:
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target extender_fuzzer
 	mkdir -p $(BUILD_FUZZ)/corpus
 	$(BUILD_FUZZ)/bin/extender_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=10000 -timeout=10 \
-		-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -print_final_stats=1 $(BUILD_FUZZ)/corpus fuzz/corpus
+		-print_final_stats=1 $(FUZZ_FLAGS) $(BUILD_FUZZ)/corpus fuzz/corpus
 
 # Line and branch coverage of host/ and engine/ from the test suite.
 BUILD_COVERAGE ?= build-coverage

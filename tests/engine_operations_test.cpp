@@ -185,31 +185,22 @@ TEST_F(EngineOperations, Multiplication) {
 }
 
 TEST_F(EngineOperations, Division) {
-    RegSet(0, "10000000000");
-    RegSet(1, "3");
-    DivideMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "03333333333");
-    EXPECT_EQ(workArea->inexact, 1);
-    RegSet(0, "220000000000");
-    RegSet(1, "7");
-    DivideMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "031428571428");
-    RegSet(0, "12500000000");
-    RegSet(1, "100");
-    DivideMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "00125000000");
-    EXPECT_EQ(workArea->inexact, 0);
-    RegSet(0, "10000000000");
-    RegSet(1, "30000000000");
-    DivideMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "00000000000");
-    EXPECT_EQ(workArea->inexact, 1);
-    // a long divisor: 10^60 / (10^40 - 1) = 10^20, remainder 10^20
-    RegSet(0, ("1" + std::string(60, '0')).c_str());
-    RegSet(1, std::string(40, '9').c_str());
-    DivideMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), std::string(40, '0') + "1" + std::string(20, '0'));
-    EXPECT_EQ(workArea->inexact, 1);
+    struct Row { std::string dividend; std::string divisor; std::string quotient; int32_t inexact; };
+    const Row rows[] = {
+        {"1" + std::string(10, '0'), "3", "03333333333", 1},
+        {"22" + std::string(10, '0'), "7", "031428571428", 1},
+        {"125" + std::string(8, '0'), "100", "00125000000", 0},
+        {"1" + std::string(10, '0'), "30000000000", "00000000000", 1},
+        // 10^60 / (10^40 - 1) = 10^20, remainder 10^20
+        {"1" + std::string(60, '0'), std::string(40, '9'), std::string(40, '0') + "1" + std::string(20, '0'), 1},
+    };
+    for (const Row& row : rows) {
+        RegSet(0, row.dividend.c_str());
+        RegSet(1, row.divisor.c_str());
+        DivideMagnitudes(0, 1, 2);
+        EXPECT_EQ(Text(2), row.quotient) << row.dividend << " / " << row.divisor;
+        EXPECT_EQ(workArea->inexact, row.inexact) << row.dividend << " / " << row.divisor;
+    }
 }
 
 }  // namespace
