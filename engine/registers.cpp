@@ -119,7 +119,7 @@ int32_t RegClean(int32_t src, int32_t dst) {
         for (; i < blockEnd; ++i) {
             char ch = in[i];
             out[kept < kTextLimit ? kept : kTextLimit] = ch;
-            kept += static_cast<unsigned char>(ch - '0') < 10 || ch == '-' || ch == decimal;
+            kept += IsNumberCharWith(ch, decimal);
         }
     }
     RegSetLength(dst, kept < kTextLimit ? kept : kTextLimit);
@@ -132,8 +132,6 @@ void RegPadLeft(int32_t a, int32_t b) {
     if (difference < 0) RegPrependN(a, '0', -difference);
 }
 
-int32_t IsNumberChar(char ch) {
-    return static_cast<unsigned char>(ch - '0') < 10 || ch == '-' || ch == settings.decimalChar;
-}
+int32_t IsNumberChar(char ch) { return IsNumberCharWith(ch, settings.decimalChar); }
 
 }  // namespace grox

@@ -23,12 +23,8 @@ constexpr int32_t kJoinLimit = kTextLimit - 1;
 constexpr int32_t kOperandA = 0;  // operand A, prepared in place; the dividend
 constexpr int32_t kOperandB = 1;  // operand B, prepared in place; the divisor
 constexpr int32_t kResult = 2;    // the raw result, then the finished text
-constexpr int32_t kScratchA = 3;  // scratch: cleaning of operand A
-constexpr int32_t kScratchB = 4;  // scratch: cleaning of operand B; the finished text
-constexpr int32_t kScratchC = 5;
-constexpr int32_t kScratchD = 6;
-constexpr int32_t kScratchE = 7;
-constexpr int32_t kSpare = 8;
+constexpr int32_t kScratchA = 3;  // scratch
+constexpr int32_t kScratchB = 4;  // scratch: the finished text
 
 struct WorkArea {
     char registers[kRegisterCount][kRegisterBytes];
@@ -73,5 +69,10 @@ int32_t RegTakeSign(int32_t r);                  // 1 when a leading "-" was rem
 int32_t RegClean(int32_t src, int32_t dst);
 void RegPadLeft(int32_t a, int32_t b);           // leading "0"s on the shorter text
 int32_t IsNumberChar(char ch);                   // a digit, "-" or the decimal character
+
+// Whether ch can belong to a number whose decimal character is `decimal`.
+inline bool IsNumberCharWith(char ch, char decimal) {
+    return static_cast<unsigned char>(ch - '0') < 10 || ch == '-' || ch == decimal;
+}
 
 }  // namespace grox
