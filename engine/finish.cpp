@@ -154,7 +154,7 @@ int32_t IntegerWidth(const Layout& layout) {
 }  // namespace
 
 int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
-    assert(r != kScratchB);
+    assert(r != kScratch);
     Layout layout = LayOut(r, divisionMode, fixedFlag);
     RoundLastDigit(layout);
 
@@ -169,9 +169,9 @@ int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     if (length > kTextLimit) return 0;
 
     // Written from the right into the scratch register, then copied back.
-    char* text = RegText(kScratchB);
+    char* text = RegText(kScratch);
     int32_t end = static_cast<int32_t>(length);
-    RegSetLength(kScratchB, end);
+    RegSetLength(kScratch, end);
     end -= layout.fractionPadding;
     std::memset(text + end, '0', static_cast<size_t>(layout.fractionPadding));
     end -= fractionDigits;
@@ -180,7 +180,7 @@ int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     end = GroupThousands(layout, text, end);
     if (workArea->resultNegative) text[--end] = '-';
     assert(end == 0);
-    RegCopy(r, kScratchB);
+    RegCopy(r, kScratch);
     return 1;
 }
 

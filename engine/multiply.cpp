@@ -57,7 +57,7 @@ int32_t MultiplyByDigit(int32_t src, int32_t dst, int32_t digit, int32_t shift) 
 }
 
 int32_t MultiplyMagnitudes(int32_t a, int32_t b, int32_t r) {
-    assert(r != a && r != b && r != kScratchA && r != kScratchB);
+    assert(r != a && r != b);
     workArea->fracA += workArea->fracB;
     workArea->fracB = workArea->resultScale = workArea->fracA;
     int32_t lengthA = RegLength(a);

@@ -12,7 +12,7 @@ int32_t MultiplyByDigit(int32_t src, int32_t dst, int32_t digit, int32_t shift);
 
 // r := a * b as the raw product of length(a) + length(b) digits, leading zeros included
 // ("12" * "34" gives "0408"); "0" when b is empty. fracA, fracB and resultScale become
-// fracA + fracB. a and b are unchanged; r is neither, nor register 3 or 4.
+// fracA + fracB. a and b are unchanged; r is neither.
 // A product too long for a register drops what its finished text cannot show: leading
 // zeros, and low fraction digits that neither fixed-mode rounding nor floating-mode
 // trimming looks at, resultScale counting what remains. Returns 0 when even that does not

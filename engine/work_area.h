@@ -23,8 +23,7 @@ constexpr int32_t kJoinLimit = kTextLimit - 1;
 constexpr int32_t kOperandA = 0;  // operand A, prepared in place; the dividend
 constexpr int32_t kOperandB = 1;  // operand B, prepared in place; the divisor
 constexpr int32_t kResult = 2;    // the raw result, then the finished text
-constexpr int32_t kScratchA = 3;  // scratch
-constexpr int32_t kScratchB = 4;  // scratch: the finished text
+constexpr int32_t kScratch = 4;   // where result finishing writes the finished text
 
 struct WorkArea {
     char registers[kRegisterCount][kRegisterBytes];
