@@ -46,10 +46,13 @@ char DigitBeforeRounding(const Layout& layout, int32_t position) {
     return FractionDigit(layout, position - layout.integerDigits);
 }
 
-char FinalDigit(const Layout& layout, int32_t position) {
-    char digit = DigitBeforeRounding(layout, position);
-    if (!layout.roundUp || position < layout.carryStop) return digit;
-    return position == layout.carryStop ? static_cast<char>(digit + 1) : '0';
+// The fraction digits left once trailing zeros go: after a rounding up, the raised digit
+// is the last that is not zero; otherwise the raw digits decide.
+int32_t TrimmedFraction(const Layout& layout) {
+    if (layout.roundUp) return std::max(0, layout.carryStop + 1 - layout.integerDigits);
+    int32_t fractionDigits = layout.fractionKept;
+    while (fractionDigits > 0 && FractionDigit(layout, fractionDigits - 1) == '0') --fractionDigits;
+    return fractionDigits;
 }
 
 Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
@@ -158,11 +161,7 @@ int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     Layout layout = LayOut(r, divisionMode, fixedFlag);
     RoundLastDigit(layout);
 
-    int32_t fractionDigits = layout.fractionKept;
-    while (layout.trimZeros && fractionDigits > 0 &&
-           FinalDigit(layout, layout.integerDigits + fractionDigits - 1) == '0') {
-        --fractionDigits;
-    }
+    int32_t fractionDigits = layout.trimZeros ? TrimmedFraction(layout) : layout.fractionKept;
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
     int64_t length = (workArea->resultNegative ? 1 : 0) + IntegerWidth(layout) +
                      (fractionWidth > 0 ? fractionWidth + 1 : 0);

@@ -200,9 +200,9 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
         // at the place of the divisor's top limb. The estimate is off by at most one either
         // way; the remainder then stays within (-v, 2v) at this place, and the next limb,
         // which may be negative or pass the base, makes up for it.
-        Settle(w, top - 2 > 0 ? top - 2 : 0, top);
+        Settle(w, top - 2, top);  // top >= countV >= 2
         double remainderTop = static_cast<double>(w[top]) * base + static_cast<double>(w[top - 1]) +
-                              (top >= 2 ? static_cast<double>(w[top - 2]) / base : 0.0);
+                              static_cast<double>(w[top - 2]) / base;
         int64_t estimate = static_cast<int64_t>(std::floor(remainderTop / divisorTop));
         // Multiply and subtract, each column on its own.
         for (int32_t i = 0; i < countV; ++i) w[j + i] -= estimate * static_cast<int64_t>(vn[i]);
