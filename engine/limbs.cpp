@@ -19,11 +19,12 @@ Limb ParseEight(const char* digits) {
     return static_cast<Limb>(v);
 }
 
+// The value of up to nine digit characters.
 Limb ParseLimb(const char* digits, int32_t count) {
-    Limb value = 0;
     if (count == kLimbDigits) {
         return static_cast<Limb>(digits[0] - '0') * 100000000 + ParseEight(digits + 1);
     }
+    Limb value = 0;
     for (int32_t i = 0; i < count; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
     return value;
 }
@@ -179,11 +180,11 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     // base; the quotient is unchanged, and the remainder is zero exactly when it was.
     Limb factor = kLimbBase / (v[countV - 1] + 1);
     Limb vn[kMaxLimbs + 1];
-    int64_t w[2 * kMaxLimbs + 2];
-    int64_t q[2 * kMaxLimbs];
+    Limb un[kMaxLimbs + 1];
     MultiplyBySmall(v, countV, factor, vn);
-    Limb un[2 * kMaxLimbs + 2];
     MultiplyBySmall(u, countU, factor, un);
+    int64_t w[kMaxLimbs + 2];  // the running remainder
+    int64_t q[kMaxLimbs + 2];  // the quotient limbs, before their carries
     for (int32_t k = 0; k <= countU; ++k) w[k] = un[k];
     w[countU + 1] = 0;
 
