@@ -226,7 +226,8 @@ void PrintTable() {
     std::printf("\n%-28s %14s %14s %8s\n", "operation/digits", "GroxMath ns", "GMP ns", "ratio");
     for (const std::string& key : order) {
         const Timing& t = timings[key];
-        std::printf("%-28s %14.1f %14.1f %8.2f\n", key.c_str(), t.grox, t.gmp, t.gmp > 0 ? t.grox / t.gmp : 0.0);
+        if (t.grox == 0 || t.gmp == 0) continue;  // filtered out of this run
+        std::printf("%-28s %14.1f %14.1f %8.2f\n", key.c_str(), t.grox, t.gmp, t.grox / t.gmp);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/prepare.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/settings.h"
 #include "engine/swar.h"
@@ -11,66 +10,71 @@ namespace grox {
 
 namespace {
 
-// Register r := its number characters, in place. 0 when there are too many.
-int32_t CleanOperand(int32_t r) { return RegClean(r, r) <= kTextLimit; }
-
-// Checks that register r (its sign already taken) holds digits with at most one decimal
-// character, drops a decimal character that ends it, and counts the fraction digits.
-int32_t ReadFraction(int32_t r, int32_t* fractionDigits) {
-    // Cleaning has left digits, "-" and decimal characters only: a sign after the first
-    // character, or a second decimal character, is all that can be wrong.
-    const char* text = RegText(r);
+// Reads the number text in register r in one pass, in place: its digits stay, a leading
+// "-" goes into *negative, the decimal character goes and the digits after it are counted
+// into *fractionDigits ("5." has none); every other character is dropped. 0 for text that
+// is not a number, or that keeps more than kTextLimit characters, sign and point included.
+int32_t ReadNumber(int32_t r, int32_t* negative, int32_t* fractionDigits) {
+    char* text = RegText(r);
     const int32_t length = RegLength(r);
-    int32_t decimalAt = -1;
-    for (int32_t i = 0; i < length; ++i) {
-        while (i + 8 <= length && swar::DigitBytes(swar::Load(text + i)) == swar::kHighBits) i += 8;
-        if (i == length || static_cast<unsigned char>(text[i] - '0') < 10) continue;
-        if (text[i] == '-' || decimalAt >= 0) return 0;
-        decimalAt = i;
+    const char decimal = settings.decimalChar;
+    int32_t kept = 0;        // number characters read, sign and decimal character included
+    int32_t digits = 0;      // digits written, never past the character being read
+    int32_t decimalAt = -1;  // digits before the decimal character
+    *negative = 0;
+    for (int32_t i = 0; i < length;) {
+        // Blocks of eight digits, the bulk of a number, move whole; others one by one.
+        int32_t blockEnd = i + 8 < length ? i + 8 : length;
+        if (blockEnd == i + 8 && swar::DigitBytes(swar::Load(text + i)) == swar::kHighBits) {
+            swar::Store(text + digits, swar::Load(text + i));
+            digits += 8;
+            kept += 8;
+            i += 8;
+            continue;
+        }
+        for (; i < blockEnd; ++i) {
+            char ch = text[i];
+            if (static_cast<unsigned char>(ch - '0') < 10) {
+                text[digits++] = ch;
+            } else if (ch == '-') {
+                if (kept > 0) return 0;  // a sign only comes first
+                *negative = 1;
+            } else if (ch == decimal) {
+                if (decimalAt >= 0) return 0;
+                decimalAt = digits;
+            } else {
+                continue;
+            }
+            ++kept;
+        }
     }
-    if (decimalAt == length - 1) RegDropLast(r);
-    *fractionDigits = decimalAt < 0 ? 0 : length - 1 - decimalAt;
+    if (kept > kTextLimit) return 0;
+    RegSetLength(r, digits);
+    *fractionDigits = decimalAt < 0 ? 0 : digits - decimalAt;
     return 1;
-}
-
-// Deletes the decimal character in front of the last `fractionDigits` characters.
-void RemoveDecimalChar(int32_t r, int32_t fractionDigits) {
-    if (fractionDigits == 0) return;
-    int32_t length = RegLength(r);
-    char* at = RegText(r) + (length - fractionDigits - 1);
-    std::memmove(at, at + 1, static_cast<size_t>(fractionDigits));
-    RegSetLength(r, length - 1);
-}
-
-// Digits of register r once its decimal character is gone.
-int64_t DigitCount(int32_t r, int32_t fractionDigits) {
-    return RegLength(r) - (fractionDigits > 0 ? 1 : 0);
 }
 
 int32_t LineUp(int32_t a, int32_t b, int32_t fracA, int32_t fracB, int32_t fixedPlaces) {
     int64_t common = std::max({fracA, fracB, fixedPlaces});
+    // The lined-up texts are measured with the decimal character they would show.
     int64_t decimalChar = common > 0 ? 1 : 0;
-    if (DigitCount(a, fracA) + (common - fracA) + decimalChar > kTextLimit ||
-        DigitCount(b, fracB) + (common - fracB) + decimalChar > kTextLimit) {
+    if (RegLength(a) + (common - fracA) + decimalChar > kTextLimit ||
+        RegLength(b) + (common - fracB) + decimalChar > kTextLimit) {
         return 0;
     }
-    RemoveDecimalChar(a, fracA);
     RegAppendN(a, '0', static_cast<int32_t>(common - fracA));
-    RemoveDecimalChar(b, fracB);
     RegAppendN(b, '0', static_cast<int32_t>(common - fracB));
     workArea->fracA = workArea->fracB = static_cast<int32_t>(common);
     return 1;
 }
 
-int32_t ScaleForDivision(int32_t a, int32_t b, int32_t fracA, int32_t fracB,
-                         int32_t fixedPlaces) {
+// Register a, the dividend, scaled for a divisor with fracB fraction digits.
+int32_t ScaleForDivision(int32_t a, int32_t fracA, int32_t fracB, int32_t fixedPlaces) {
     int64_t quotientDigits = std::max({fracA, fixedPlaces, settings.divisionDigits});
     // The divisor's fraction digits move both operands' points; then the dividend gets
     // the zeros for the quotient's fraction digits and one for the guard digit.
     int64_t zeros = fracB + (quotientDigits - fracA) + 1;
-    if (DigitCount(a, fracA) + zeros > kTextLimit) return 0;
-    RemoveDecimalChar(a, fracA);
-    RemoveDecimalChar(b, fracB);
+    if (RegLength(a) + zeros > kTextLimit) return 0;
     RegAppendN(a, '0', static_cast<int32_t>(zeros));
     workArea->fracA = workArea->resultScale = static_cast<int32_t>(quotientDigits + 1);
     workArea->fracB = fracB;
@@ -80,14 +84,11 @@ int32_t ScaleForDivision(int32_t a, int32_t b, int32_t fracA, int32_t fracB,
 }  // namespace
 
 int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode) {
-    if (!CleanOperand(a) || !CleanOperand(b)) return 0;
-    workArea->negA = RegTakeSign(a);
-    workArea->negB = RegTakeSign(b);
     int32_t fracA = 0;
     int32_t fracB = 0;
-    if (!ReadFraction(a, &fracA) || !ReadFraction(b, &fracB)) return 0;
+    if (!ReadNumber(a, &workArea->negA, &fracA) || !ReadNumber(b, &workArea->negB, &fracB)) return 0;
     int32_t fixedPlaces = settings.fixedDecimals ? settings.decimalPlaces : 0;
-    return divisionMode ? ScaleForDivision(a, b, fracA, fracB, fixedPlaces)
+    return divisionMode ? ScaleForDivision(a, fracA, fracB, fixedPlaces)
                         : LineUp(a, b, fracA, fracB, fixedPlaces);
 }
 
