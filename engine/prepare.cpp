@@ -34,16 +34,15 @@ int32_t ReadNumber(int32_t r, int32_t* negative, int32_t* fractionDigits) {
         }
         for (; i < blockEnd; ++i) {
             char ch = text[i];
-            if (static_cast<unsigned char>(ch - '0') < 10) {
-                text[digits++] = ch;
-            } else if (ch == '-') {
+            if (!IsNumberCharWith(ch, decimal)) continue;
+            if (ch == '-') {
                 if (kept > 0) return 0;  // a sign only comes first
                 *negative = 1;
             } else if (ch == decimal) {
                 if (decimalAt >= 0) return 0;
                 decimalAt = digits;
             } else {
-                continue;
+                text[digits++] = ch;
             }
             ++kept;
         }
