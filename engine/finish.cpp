@@ -100,6 +100,9 @@ void RoundLastDigit(Layout& layout) {
     layout.carryStop = position;
 }
 
+// Whether the rounding ran through nines only, so that the number gains a leading "1".
+bool CarriesOut(const Layout& layout) { return layout.roundUp && layout.carryStop < 0; }
+
 // Writes the final digits at positions [first, first + count) to out: runs of raw digits
 // are copied whole, then the rounding's raise and its zeros are laid over them.
 void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) {
@@ -132,7 +135,7 @@ void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) 
 // with the thousands character between groups of three when grouping is on. Returns the
 // new left end.
 int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
-    bool carryOut = layout.roundUp && layout.carryStop < 0;
+    bool carryOut = CarriesOut(layout);
     int32_t group = settings.groupThousands ? 3 : layout.integerDigits + 1;
     for (int32_t remaining = layout.integerDigits + carryOut; remaining > 0;) {
         int32_t run = std::min(group, remaining);
@@ -150,7 +153,7 @@ int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
 }
 
 int32_t IntegerWidth(const Layout& layout) {
-    int32_t digits = layout.integerDigits + (layout.roundUp && layout.carryStop < 0 ? 1 : 0);
+    int32_t digits = layout.integerDigits + (CarriesOut(layout) ? 1 : 0);
     return digits + (settings.groupThousands ? (digits - 1) / 3 : 0);
 }
 

@@ -116,11 +116,20 @@ long LinedUpLength(const Operand& operand, long common) {
     return static_cast<long>(operand.digits.size()) + (common - operand.fraction) + (common > 0 ? 1 : 0);
 }
 
+// Both operands as integers scaled to their common fraction digits; false when either
+// would not fit once lined up.
+bool LineUp(const Operand& a, const Operand& b, const Settings& s, long* common, mpz_class* x, mpz_class* y) {
+    *common = std::max({a.fraction, b.fraction, s.fixedDecimals ? long{s.decimalPlaces} : 0L});
+    if (LinedUpLength(a, *common) > kTextLimit || LinedUpLength(b, *common) > kTextLimit) return false;
+    *x = a.Value() * Pow10(*common - a.fraction);
+    *y = b.Value() * Pow10(*common - b.fraction);
+    return true;
+}
+
 Expected AddOrSubtract(const Operand& a, const Operand& b, bool subtract, const Settings& s) {
-    long common = std::max({a.fraction, b.fraction, s.fixedDecimals ? long{s.decimalPlaces} : 0L});
-    if (LinedUpLength(a, common) > kTextLimit || LinedUpLength(b, common) > kTextLimit) return {};
-    mpz_class x = a.Value() * Pow10(common - a.fraction);
-    mpz_class y = b.Value() * Pow10(common - b.fraction);
+    long common = 0;
+    mpz_class x, y;
+    if (!LineUp(a, b, s, &common, &x, &y)) return {};
     bool negativeB = b.negative != subtract;  // subtracting is adding the opposite
     mpz_class magnitude;
     bool negative;
@@ -136,10 +145,9 @@ Expected AddOrSubtract(const Operand& a, const Operand& b, bool subtract, const 
 }
 
 Expected Multiply(const Operand& a, const Operand& b, const Settings& s) {
-    long common = std::max({a.fraction, b.fraction, s.fixedDecimals ? long{s.decimalPlaces} : 0L});
-    if (LinedUpLength(a, common) > kTextLimit || LinedUpLength(b, common) > kTextLimit) return {};
-    mpz_class x = a.Value() * Pow10(common - a.fraction);
-    mpz_class y = b.Value() * Pow10(common - b.fraction);
+    long common = 0;
+    mpz_class x, y;
+    if (!LineUp(a, b, s, &common, &x, &y)) return {};
     return Finish(x * y, 2 * common, a.negative != b.negative, true, s);
 }
 
