@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# A test that hangs fails after this many seconds instead of stalling the run.
+CTEST = ctest --timeout 600
 
 .PHONY: build test run clean
 
@@ -11,7 +13,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/grox --info
@@ -34,7 +36,7 @@ windows:
 test-windows: windows
 	rm -rf $(BUILD_WINDOWS)/wine-prefix
 	$(WINE_ENV) wineboot --init
-	$(WINE_ENV) ctest --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
+	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
 	$(WINE_ENV) wineserver --kill
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -50,7 +52,7 @@ test-sanitize:
 		-DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --test-dir $(BUILD_SANITIZE) --output-on-failure -j $(JOBS)
+		$(CTEST) --test-dir $(BUILD_SANITIZE) --output-on-failure -j $(JOBS)
 
 # Coverage-guided fuzzing of the two exports under ASan and UBSan, with assertions on.
 # FUZZ_SECONDS sets how long; new inputs collect in $(BUILD_FUZZ)/corpus.
@@ -81,7 +83,7 @@ coverage:
 		-DCMAKE_SHARED_LINKER_FLAGS=--coverage $(CMAKE_FLAGS)
 	cmake --build $(BUILD_COVERAGE) -j $(JOBS)
 	find $(BUILD_COVERAGE) -name '*.gcda' -delete
-	ctest --test-dir $(BUILD_COVERAGE) -j $(JOBS) > /dev/null
+	$(CTEST) --test-dir $(BUILD_COVERAGE) -j $(JOBS) > /dev/null
 	gcovr --root . --filter 'host/' --filter 'engine/' --exclude-unreachable-branches \
 		--exclude-throw-branches --branches --print-summary $(BUILD_COVERAGE)
 

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -138,6 +140,9 @@ TEST(Grox, HelpDescribesTheLanguage) {
 }
 
 // The interactive prompt, through a pseudo-terminal: errors are reported and it goes on.
+// Each statement is typed only once the prompt shows: readline sets the terminal up before
+// it prints the prompt, and a Ctrl-D that arrives while the terminal is still in line mode
+// becomes an end-of-file mark that raw mode later reads as a NUL byte.
 class Prompt : public testing::Test {
 protected:
     void SetUp() override {
@@ -150,13 +155,17 @@ protected:
         }
     }
     void TearDown() override {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         if (terminal_ >= 0) close(terminal_);
     }
 
-    // Reads until `text` appears or five seconds pass; returns what was read.
+    // Reads until `text` appears or ten seconds pass; returns what was read.
     std::string ReadUntil(const std::string& text) {
         std::string seen;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             pollfd ready{terminal_, POLLIN, 0};
             if (poll(&ready, 1, 100) <= 0) continue;
@@ -168,31 +177,42 @@ protected:
         return seen;
     }
 
-    void Type(const std::string& text) { ASSERT_EQ(write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
-
-    int ExitStatus() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Types `statement` and returns what the prompt showed up to its next prompt.
+    std::string Enter(const std::string& statement) {
+        Type(statement + "\n");
+        return ReadUntil(kPrompt);
     }
 
+    void Type(const std::string& text) { ASSERT_EQ(write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+
+    // The child's exit status, or -1 if it has not ended within ten seconds.
+    int ExitStatus() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            pid_t ended = waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+
+    static constexpr const char* kPrompt = "grox> ";
     pid_t pid_ = -1;
     int terminal_ = -1;
 };
 
 TEST_F(Prompt, EvaluatesReportsAndGoesOn) {
-    EXPECT_NE(ReadUntil("grox> ").find("grox> "), std::string::npos);
-    Type("x = grox_Multiply(1.5, 1.5)\n");
-    ReadUntil("grox> ");
-    Type("x\n");
-    EXPECT_NE(ReadUntil("2.25").find("2.25"), std::string::npos);
-    Type("grox_Divide(x, 0)\n");
-    EXPECT_NE(ReadUntil("division by zero").find("grox_GetLastError is 234"), std::string::npos);
-    Type("grox_Add(x, 1\n");
-    std::string report = ReadUntil("^");
+    ASSERT_NE(ReadUntil(kPrompt).find(kPrompt), std::string::npos);
+    Enter("x = grox_Multiply(1.5, 1.5)");
+    EXPECT_NE(Enter("x").find("2.25"), std::string::npos);
+    EXPECT_NE(Enter("grox_Divide(x, 0)").find("grox_GetLastError is 234"), std::string::npos);
+    std::string report = Enter("grox_Add(x, 1");
     EXPECT_NE(report.find("<prompt>:4:14: error"), std::string::npos) << report;
-    Type("grox_Add(x, 0.75)\n");
-    EXPECT_NE(ReadUntil("\n3\r\n").find("\n3\r\n"), std::string::npos);
+    EXPECT_NE(Enter("grox_Add(x, 0.75)").find("\n3\r\n"), std::string::npos);
     Type("\x04");
     EXPECT_EQ(ExitStatus(), 0);
 }
