@@ -8,6 +8,7 @@
 #include "engine/multiply.h"
 #include "engine/prepare.h"
 #include "engine/settings.h"
+#include "engine/short_operands.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -44,81 +45,121 @@ int32_t Fail(Condition raised, char* output) {
     return 0;
 }
 
-// Steps every driver shares up to its operation: registers 0 and 1 prepared.
-int32_t BeginOperation(const char* textA, const char* textB, char* output, int32_t divisionMode) {
+// A call's prepared operands: two short integers, or registers 0 and 1. Each operation
+// below runs on whichever the call has and leaves its raw result in register 2.
+struct Operands {
+    bool isShort = false;
+    ShortOperands values{};
+};
+
+// Steps every driver shares up to its operation: the operands prepared.
+int32_t BeginOperation(const char* textA, const char* textB, char* output, ShortUse use,
+                       Operands* operands) {
     condition = Condition::None;
     if (workArea == nullptr) return Fail(Condition::NotInitialized, output);
     if (!SettingsUsable()) return Fail(Condition::InvalidSettings, output);
-    if (RegSet(kOperandA, textA) < 0 || RegSet(kOperandB, textB) < 0 ||
-        !PrepareOperands(kOperandA, kOperandB, divisionMode)) {
+    operands->isShort = PrepareShortOperands(textA, textB, use, &operands->values);
+    if (operands->isShort) return 1;
+    if (!PrepareOperandTexts(textA, textB, use == ShortUse::Divide)) {
         return Fail(Condition::InvalidOperand, output);
     }
     return 1;
 }
 
-// Finishes register 2 and hands its text over.
+// Finishes register 2's raw result straight into the output.
 int32_t EndOperation(char* output, int32_t divisionMode) {
-    if (!FinishResult(kResult, divisionMode, settings.fixedDecimals)) {
+    if (!FinishResultInto(kResult, divisionMode, settings.fixedDecimals, output)) {
         return Fail(Condition::ResultTooLong, output);
     }
-    std::memcpy(output, RegText(kResult), static_cast<size_t>(RegLength(kResult)) + 1);
     return 1;
 }
 
-bool IsZero(int32_t r) {
-    const char* text = RegText(r);
-    for (int32_t i = 0; i < RegLength(r); ++i) {
+void Add(const Operands& operands) {
+    if (operands.isShort) {
+        AddShort(operands.values.a, operands.values.b, kResult);
+    } else {
+        AddMagnitudes(kOperandA, kOperandB, kResult);
+    }
+}
+
+// |A| - |B|, or |B| - |A| when `reversed`; a negative difference flips resultNegative.
+void Subtract(const Operands& operands, bool reversed) {
+    const Wide& a = operands.values.a;
+    const Wide& b = operands.values.b;
+    if (operands.isShort) {
+        SubtractShort(reversed ? b : a, reversed ? a : b, kResult);
+    } else {
+        SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult, 0);
+    }
+}
+
+int32_t Multiply(const Operands& operands) {
+    if (!operands.isShort) return MultiplyMagnitudes(kOperandA, kOperandB, kResult);
+    MultiplyShort(operands.values.a, operands.values.b, kResult);
+    return 1;
+}
+
+bool DivisorIsZero(const Operands& operands) {
+    if (operands.isShort) return operands.values.b == 0;
+    const char* text = RegText(kOperandB);
+    for (int32_t i = 0; i < RegLength(kOperandB); ++i) {
         if (text[i] != '0') return false;
     }
     return true;
 }
 
+void Divide(const Operands& operands) {
+    if (operands.isShort) {
+        DivideShort(operands.values.a, operands.values.b, kResult);
+    } else {
+        DivideMagnitudes(kOperandA, kOperandB, kResult);
+    }
+}
+
 }  // namespace
 
 int32_t DoAdd(const char* textA, const char* textB, char* output) {
-    if (!BeginOperation(textA, textB, output, 0)) return 0;
+    Operands operands;
+    if (!BeginOperation(textA, textB, output, ShortUse::AddOrSubtract, &operands)) return 0;
     WorkArea& w = *workArea;
     if (w.negA == w.negB) {
         w.resultNegative = w.negA;
-        AddMagnitudes(kOperandA, kOperandB, kResult);
+        Add(operands);
     } else {
         // The difference of the magnitudes, positive unless the negative one is larger.
         w.resultNegative = 0;
-        if (w.negB) {
-            SubtractMagnitudes(kOperandA, kOperandB, kResult, 0);
-        } else {
-            SubtractMagnitudes(kOperandB, kOperandA, kResult, 0);
-        }
+        Subtract(operands, w.negA);
     }
     return EndOperation(output, 0);
 }
 
 int32_t DoSubtract(const char* textA, const char* textB, char* output) {
-    if (!BeginOperation(textA, textB, output, 0)) return 0;
+    Operands operands;
+    if (!BeginOperation(textA, textB, output, ShortUse::AddOrSubtract, &operands)) return 0;
     WorkArea& w = *workArea;
     w.resultNegative = w.negA;
     if (w.negA == w.negB) {
-        SubtractMagnitudes(kOperandA, kOperandB, kResult, 0);
+        Subtract(operands, false);
     } else {
-        AddMagnitudes(kOperandA, kOperandB, kResult);
+        Add(operands);
     }
     return EndOperation(output, 0);
 }
 
 int32_t DoMultiply(const char* textA, const char* textB, char* output) {
-    if (!BeginOperation(textA, textB, output, 0)) return 0;
+    Operands operands;
+    if (!BeginOperation(textA, textB, output, ShortUse::Multiply, &operands)) return 0;
     workArea->resultNegative = workArea->negA != workArea->negB;
-    if (!MultiplyMagnitudes(kOperandA, kOperandB, kResult)) {
-        return Fail(Condition::ResultTooLong, output);
-    }
+    if (!Multiply(operands)) return Fail(Condition::ResultTooLong, output);
     return EndOperation(output, 0);
 }
 
 int32_t DoDivide(const char* textA, const char* textB, char* output) {
-    if (!BeginOperation(textA, textB, output, 1)) return 0;
+    Operands operands;
+    if (!BeginOperation(textA, textB, output, ShortUse::Divide, &operands)) return 0;
     workArea->resultNegative = workArea->negA != workArea->negB;
-    if (IsZero(kOperandB)) return Fail(Condition::DivisionByZero, output);
-    DivideMagnitudes(kOperandA, kOperandB, kResult);
+    if (DivisorIsZero(operands)) return Fail(Condition::DivisionByZero, output);
+    Divide(operands);
     return EndOperation(output, 1);
 }
 

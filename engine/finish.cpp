@@ -157,10 +157,10 @@ int32_t IntegerWidth(const Layout& layout) {
     return digits + (settings.groupThousands ? (digits - 1) / 3 : 0);
 }
 
-}  // namespace
 
-int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
-    assert(r != kScratch);
+// Writes the finished text to out; its length, or -1 when it would pass kTextLimit.
+int32_t WriteFinished(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out) {
+    assert(out != RegText(r));
     Layout layout = LayOut(r, divisionMode, fixedFlag);
     RoundLastDigit(layout);
 
@@ -168,20 +168,35 @@ int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
     int64_t length = (workArea->resultNegative ? 1 : 0) + IntegerWidth(layout) +
                      (fractionWidth > 0 ? fractionWidth + 1 : 0);
-    if (length > kTextLimit) return 0;
+    if (length > kTextLimit) return -1;
 
-    // Written from the right into the scratch register, then copied back.
-    char* text = RegText(kScratch);
+    // Written from the right.
     int32_t end = static_cast<int32_t>(length);
-    RegSetLength(kScratch, end);
-    end -= layout.fractionPadding;
-    std::memset(text + end, '0', static_cast<size_t>(layout.fractionPadding));
+    out[end] = '\0';
+    if (layout.fractionPadding > 0) {
+        end -= layout.fractionPadding;
+        std::memset(out + end, '0', static_cast<size_t>(layout.fractionPadding));
+    }
     end -= fractionDigits;
-    WriteDigits(layout, layout.integerDigits, fractionDigits, text + end);
-    if (fractionWidth > 0) text[--end] = settings.decimalChar;
-    end = GroupThousands(layout, text, end);
-    if (workArea->resultNegative) text[--end] = '-';
+    WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
+    if (fractionWidth > 0) out[--end] = settings.decimalChar;
+    end = GroupThousands(layout, out, end);
+    if (workArea->resultNegative) out[--end] = '-';
     assert(end == 0);
+    return static_cast<int32_t>(length);
+}
+
+}  // namespace
+
+int32_t FinishResultInto(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out) {
+    return WriteFinished(r, divisionMode, fixedFlag, out) >= 0;
+}
+
+int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
+    assert(r != kScratch);
+    int32_t length = WriteFinished(r, divisionMode, fixedFlag, RegText(kScratch));
+    if (length < 0) return 0;
+    workArea->lengths[kScratch] = length;
     RegCopy(r, kScratch);
     return 1;
 }

@@ -21,4 +21,9 @@ namespace grox {
 // Precondition: in fixed mode decimalPlaces is 0 or more.
 int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag);
 
+// The same finished text written to `out` (room for kRegisterBytes) and terminated, for a
+// caller that hands the text on: register r keeps the raw result. Returns 0, writing
+// nothing, when the text would pass kTextLimit characters.
+int32_t FinishResultInto(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out);
+
 }  // namespace grox

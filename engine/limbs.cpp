@@ -1,5 +1,6 @@
 #include "engine/limbs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -10,20 +11,13 @@ namespace grox {
 
 namespace {
 
-// The value of eight digit characters, combined pairwise: digits, then pairs, then fours.
-Limb ParseEight(const char* digits) {
-    uint64_t v = swar::Load(digits) - swar::kZeros;
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-    return static_cast<Limb>(v);
-}
-
-// The value of up to nine digit characters.
-Limb ParseLimb(const char* digits, int32_t count) {
+// The value of up to nine digit characters; `wordReadable` says that eight characters
+// from `digits` may be read even when fewer belong to the limb.
+Limb ParseLimb(const char* digits, int32_t count, bool wordReadable) {
     if (count == kLimbDigits) {
-        return static_cast<Limb>(digits[0] - '0') * 100000000 + ParseEight(digits + 1);
+        return static_cast<Limb>(digits[0] - '0') * 100000000 + swar::ParseEight(swar::Load(digits + 1));
     }
+    if (wordReadable) return static_cast<Limb>(swar::LeadingDigitsValue(swar::Load(digits), static_cast<size_t>(count)));
     Limb value = 0;
     for (int32_t i = 0; i < count; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
     return value;
@@ -83,7 +77,7 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs) {
     int32_t count = 0;
     for (int32_t end = length; end > 0; end -= kLimbDigits) {
         int32_t begin = end > kLimbDigits ? end - kLimbDigits : 0;
-        limbs[count++] = ParseLimb(digits + begin, end - begin);
+        limbs[count++] = ParseLimb(digits + begin, end - begin, length >= 8);
     }
     return SignificantCount(limbs, count);
 }
@@ -95,15 +89,36 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
         end -= kLimbDigits;
         WriteLimb(digits + end, limbs[i]);
     }
-    for (; i < count && end > 0; ++i) {
-        Limb value = limbs[i];
-        for (int32_t k = 0; k < kLimbDigits && end > 0; ++k) {
-            digits[--end] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
+    if (i < count && end > 0) {
+        // A limb that only partly fits: its last `end` digits.
+        char limb[kLimbDigits];
+        WriteLimb(limb, limbs[i]);
+        std::memcpy(digits, limb + kLimbDigits - end, static_cast<size_t>(end));
+        return;
     }
     std::memset(digits, '0', static_cast<size_t>(end));
 }
+
+namespace {
+
+// Products in a column of a factor this short, and the carry, fit in 64 bits:
+// 17 * (10^9 - 1)^2 plus a carry under 2 * 10^10 is under 2^64.
+constexpr int32_t kNarrowColumnTerms = 17;
+
+// MultiplyLimbs with 64-bit columns, for a factor of at most kNarrowColumnTerms limbs.
+void MultiplyNarrow(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
+    uint64_t carry = 0;
+    for (int32_t k = 0; k < countA + countB; ++k) {
+        uint64_t column = carry;
+        int32_t first = k < countB ? 0 : k - countB + 1;
+        int32_t last = k < countA ? k : countA - 1;
+        for (int32_t i = first; i <= last; ++i) column += static_cast<uint64_t>(a[i]) * b[k - i];
+        product[k] = static_cast<Limb>(column % kLimbBase);
+        carry = column / kLimbBase;
+    }
+}
+
+}  // namespace
 
 void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
     // Column by column: each column's products (each under 10^18) are summed exactly in
@@ -113,6 +128,10 @@ void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB,
     constexpr uint64_t kTwo64Remainder = 709551616;
     uint64_t carry = 0;
     int32_t columns = countA + countB;
+    if (std::min(countA, countB) <= kNarrowColumnTerms) {
+        MultiplyNarrow(a, countA, b, countB, product);
+        return;
+    }
     for (int32_t k = 0; k < columns; ++k) {
         unsigned __int128 column = carry;
         int32_t first = k < countB ? 0 : k - countB + 1;

@@ -1,6 +1,7 @@
 #include "engine/prepare.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/settings.h"
 #include "engine/swar.h"
@@ -10,27 +11,35 @@ namespace grox {
 
 namespace {
 
-// Reads the number text in register r in one pass, in place: its digits stay, a leading
-// "-" goes into *negative, the decimal character goes and the digits after it are counted
-// into *fractionDigits ("5." has none); every other character is dropped. 0 for text that
-// is not a number, or that keeps more than kTextLimit characters, sign and point included.
-int32_t ReadNumber(int32_t r, int32_t* negative, int32_t* fractionDigits) {
-    char* text = RegText(r);
-    const int32_t length = RegLength(r);
+// Reads the number text text[0, length) into register r in one pass: its digits go in, a
+// leading "-" goes into *negative, the decimal character goes and the digits after it are
+// counted into *fractionDigits ("5." has none); every other character is dropped. 0 for
+// text that is not a number, or that keeps more than kTextLimit characters, sign and point
+// included. The text may be register r's own: no digit is written past the character
+// being read, and a whole word is written over unread characters only when it is the text
+// itself (nothing dropped yet) or when the text lies elsewhere.
+int32_t ReadNumber(const char* text, int32_t length, int32_t r, int32_t* negative, int32_t* fractionDigits) {
+    char* out = RegText(r);
+    const bool separate = text != out;
     const char decimal = settings.decimalChar;
     int32_t kept = 0;        // number characters read, sign and decimal character included
-    int32_t digits = 0;      // digits written, never past the character being read
+    int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
     *negative = 0;
     for (int32_t i = 0; i < length;) {
-        // Blocks of eight digits, the bulk of a number, move whole; others one by one.
+        // Eight characters at a time: their leading digits move whole, up to the first
+        // character that is not a digit, which is read alone.
         int32_t blockEnd = i + 8 < length ? i + 8 : length;
-        if (blockEnd == i + 8 && swar::DigitBytes(swar::Load(text + i)) == swar::kHighBits) {
-            swar::Store(text + digits, swar::Load(text + i));
-            digits += 8;
-            kept += 8;
-            i += 8;
-            continue;
+        if (blockEnd == i + 8 && (separate || digits == i)) {
+            uint64_t word = swar::Load(text + i);
+            uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
+            int32_t run = nonDigits == 0 ? 8 : __builtin_ctzll(nonDigits) / 8;
+            swar::Store(out + digits, word);
+            digits += run;
+            kept += run;
+            i += run;
+            if (run == 8) continue;
+            blockEnd = i + 1;
         }
         for (; i < blockEnd; ++i) {
             char ch = text[i];
@@ -42,7 +51,7 @@ int32_t ReadNumber(int32_t r, int32_t* negative, int32_t* fractionDigits) {
                 if (decimalAt >= 0) return 0;
                 decimalAt = digits;
             } else {
-                text[digits++] = ch;
+                out[digits++] = ch;
             }
             ++kept;
         }
@@ -80,15 +89,36 @@ int32_t ScaleForDivision(int32_t a, int32_t fracA, int32_t fracB, int32_t fixedP
     return 1;
 }
 
+// Lines up or scales registers a and b, read with fracA and fracB fraction digits.
+int32_t Arrange(int32_t a, int32_t b, int32_t fracA, int32_t fracB, int32_t divisionMode) {
+    int32_t fixedPlaces = settings.fixedDecimals ? settings.decimalPlaces : 0;
+    return divisionMode ? ScaleForDivision(a, fracA, fracB, fixedPlaces)
+                        : LineUp(a, b, fracA, fracB, fixedPlaces);
+}
+
 }  // namespace
 
 int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode) {
     int32_t fracA = 0;
     int32_t fracB = 0;
-    if (!ReadNumber(a, &workArea->negA, &fracA) || !ReadNumber(b, &workArea->negB, &fracB)) return 0;
-    int32_t fixedPlaces = settings.fixedDecimals ? settings.decimalPlaces : 0;
-    return divisionMode ? ScaleForDivision(a, fracA, fracB, fixedPlaces)
-                        : LineUp(a, b, fracA, fracB, fixedPlaces);
+    if (!ReadNumber(RegText(a), RegLength(a), a, &workArea->negA, &fracA) ||
+        !ReadNumber(RegText(b), RegLength(b), b, &workArea->negB, &fracB)) {
+        return 0;
+    }
+    return Arrange(a, b, fracA, fracB, divisionMode);
+}
+
+int32_t PrepareOperandTexts(const char* textA, const char* textB, int32_t divisionMode) {
+    size_t lengthA = strnlen(textA, kRegisterBytes);
+    size_t lengthB = strnlen(textB, kRegisterBytes);
+    if (lengthA > kRegisterCapacity || lengthB > kRegisterCapacity) return 0;
+    int32_t fracA = 0;
+    int32_t fracB = 0;
+    if (!ReadNumber(textA, static_cast<int32_t>(lengthA), kOperandA, &workArea->negA, &fracA) ||
+        !ReadNumber(textB, static_cast<int32_t>(lengthB), kOperandB, &workArea->negB, &fracB)) {
+        return 0;
+    }
+    return Arrange(kOperandA, kOperandB, fracA, fracB, divisionMode);
 }
 
 }  // namespace grox

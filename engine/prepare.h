@@ -25,4 +25,8 @@ namespace grox {
 // Precondition: the decimal character is none of NUL, "-" and the digits.
 int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode);
 
+// PrepareOperands for texts that are not in registers yet: textA and textB are read
+// straight into registers 0 and 1. Returns 0 also for a text over kRegisterCapacity bytes.
+int32_t PrepareOperandTexts(const char* textA, const char* textB, int32_t divisionMode);
+
 }  // namespace grox

@@ -2,6 +2,7 @@
 // loaded from memory as it lies, so on a little-endian machine the first character of the
 // eight is its lowest byte.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +65,24 @@ inline uint64_t DigitBytes(uint64_t word) {
     uint64_t atLeastZero = low + (0x80 - '0') * kEachByte;
     uint64_t aboveNine = low + (0x80 - '9' - 1) * kEachByte;
     return atLeastZero & ~aboveNine & ~word & kHighBits;
+}
+
+// The value of eight digit characters, combined pairwise: digits, then pairs, then fours.
+inline uint32_t ParseEight(uint64_t word) {
+    uint64_t v = word - kZeros;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    return static_cast<uint32_t>(v);
+}
+
+// The value of the first n (0 to 8) of the eight characters in word, all digits.
+inline uint64_t LeadingDigitsValue(uint64_t word, size_t n) {
+    if (n == 0) return 0;
+    // The n characters move to the top of the word, with "0"s in front of them.
+    unsigned shift = static_cast<unsigned>(8 * (8 - n));
+    uint64_t zeros = shift == 0 ? 0 : kZeros >> (64 - shift);
+    return ParseEight(shift == 0 ? word : (word << shift) | zeros);
 }
 
 // Whether all eight characters are digits, "-" or the decimal character.

@@ -108,7 +108,8 @@ extern "C" GROX_EXPORT int32_t ZELExtender2(intptr_t, intptr_t, int32_t hostTag,
             break;
     }
     char resultBuffer[kResultBufferBytes];
-    char messageBuffer[kMessageBufferBytes] = "";
+    char messageBuffer[kMessageBufferBytes];
+    messageBuffer[0] = '\0';
     int32_t status = ZEL_STATUS_ERROR;
     if (number >= 0 && number < kScriptFunctionCount) {
         status = RunScriptFunction(number, static_cast<const ValueRecord*>(args), result,

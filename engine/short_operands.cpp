@@ -1,0 +1,213 @@
+#include "engine/short_operands.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
+
+#include "engine/limbs.h"
+#include "engine/settings.h"
+#include "engine/swar.h"
+#include "engine/work_area.h"
+
+namespace grox {
+
+namespace {
+
+// The largest digit counts that fit: a sum of two 37-digit numbers and a scaled dividend
+// of 38 digits stay under 2^128; a factor of 36 digits is four limbs.
+constexpr int32_t kSumDigits = kShortDigits;
+constexpr int32_t kFactorDigits = 36;
+constexpr int32_t kDividendDigits = 38;
+// Digits that always fit in 64 bits.
+constexpr int32_t kWordDigits = 19;
+// Two limbs.
+constexpr uint64_t kTwoLimbs = uint64_t{kLimbBase} * kLimbBase;
+
+constexpr std::array<Wide, kDividendDigits + 1> kPowersOfTen = [] {
+    std::array<Wide, kDividendDigits + 1> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+struct ShortNumber {
+    Wide value;
+    int32_t digits;    // leading zeros included, so value < 10^digits
+    int32_t fraction;  // digits after the decimal character
+    int32_t negative;
+};
+
+// Characters of the longest short text: a sign, kShortDigits digits and a decimal character.
+constexpr size_t kShortTextLimit = kShortDigits + 2;
+
+// Reads a plain number text of at most digitLimit digits as ReadNumber reads it; false
+// for any other text.
+bool ReadShort(const char* text, char decimal, size_t digitLimit, ShortNumber* number) {
+    size_t i = text[0] == '-' ? 1 : 0;
+    number->negative = static_cast<int32_t>(i);
+    // The value is high * 10^lowDigits + low: digits gather in 64 bits and go over into
+    // 128 bits only past kWordDigits of them.
+    Wide high = 0;
+    uint64_t low = 0;
+    size_t digits = 0;
+    int64_t decimalAt = -1;
+    // Character by character for the first eight digits, which most numbers stay within;
+    // past them the length is worth finding so that eight can be read at once.
+    for (;; ++i) {
+        unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit < 10) {
+            if (digits == 8) break;
+            low = low * 10 + digit;
+            ++digits;
+        } else if (text[i] == decimal && decimalAt < 0) {
+            decimalAt = static_cast<int64_t>(digits);
+        } else {
+            break;
+        }
+    }
+    size_t lowDigits = digits;
+    if (text[i] != '\0') {
+        // With the length known, eight characters at once wherever eight remain. Anything
+        // but a digit that ends a run may only be the one decimal character.
+        const size_t length = i + strnlen(text + i, kShortTextLimit + 1 - i);
+        if (length > digitLimit + 2) return false;
+        while (i < length) {
+            size_t run = 0;
+            uint64_t runValue = 0;
+            if (i + 8 <= length) {
+                uint64_t word = swar::Load(text + i);
+                uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
+                run = nonDigits == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(nonDigits)) / 8;
+                runValue = swar::LeadingDigitsValue(word, run);
+            } else {
+                for (unsigned digit; i + run < length &&
+                                     (digit = static_cast<unsigned char>(text[i + run]) - unsigned{'0'}) < 10;
+                     ++run) {
+                    runValue = runValue * 10 + digit;
+                }
+            }
+            if (lowDigits + run > kWordDigits) {
+                high = high * static_cast<uint64_t>(kPowersOfTen[lowDigits]) + low;
+                low = 0;
+                lowDigits = 0;
+            }
+            low = low * static_cast<uint64_t>(kPowersOfTen[run]) + runValue;
+            lowDigits += run;
+            digits += run;
+            i += run;
+            if (run == 8 || i == length) continue;
+            if (text[i] != decimal || decimalAt >= 0) return false;
+            decimalAt = static_cast<int64_t>(digits);
+            ++i;
+        }
+    }
+    if (digits > digitLimit) return false;
+    number->value = digits == lowDigits ? Wide{low} : high * kPowersOfTen[lowDigits] + low;
+    number->digits = static_cast<int32_t>(digits);
+    number->fraction = decimalAt < 0 ? 0 : static_cast<int32_t>(digits - static_cast<size_t>(decimalAt));
+    return true;
+}
+
+// value * 10^shift, when that keeps within `limit` digits.
+bool Shift(const ShortNumber& number, int64_t shift, int32_t limit, Wide* shifted) {
+    if (number.digits + shift > limit) return false;
+    *shifted = number.value * kPowersOfTen[shift];
+    return true;
+}
+
+// The limbs of value, least significant first, at most five; returns how many.
+int32_t ToLimbs(Wide value, Limb* limbs) {
+    int32_t count = 0;
+    // Two limbs at a time, with one 128-bit division for each pair while 64 bits do not
+    // hold the rest.
+    for (; value >> 64 != 0; value /= kTwoLimbs) {
+        uint64_t pair = static_cast<uint64_t>(value % kTwoLimbs);
+        limbs[count++] = static_cast<Limb>(pair % kLimbBase);
+        limbs[count++] = static_cast<Limb>(pair / kLimbBase);
+    }
+    uint64_t rest = static_cast<uint64_t>(value);
+    do {
+        limbs[count++] = static_cast<Limb>(rest % kLimbBase);
+        rest /= kLimbBase;
+    } while (rest != 0);
+    return count;
+}
+
+// Register r := the digits of limbs[0, count), in whole limbs without leading zero limbs,
+// so with fewer than nine leading zeros.
+void WriteLimbs(const Limb* limbs, int32_t count, int32_t r) {
+    while (count > 1 && limbs[count - 1] == 0) --count;
+    LimbsToDigits(limbs, count, RegText(r), count * kLimbDigits);
+    RegSetLength(r, count * kLimbDigits);
+}
+
+void WriteRaw(Wide value, int32_t r) {
+    Limb limbs[5];
+    WriteLimbs(limbs, ToLimbs(value, limbs), r);
+}
+
+}  // namespace
+
+int32_t PrepareShortOperands(const char* textA, const char* textB, ShortUse use,
+                             ShortOperands* operands) {
+    ShortNumber a;
+    ShortNumber b;
+    const char decimal = settings.decimalChar;
+    size_t digitLimit = use == ShortUse::Multiply ? kFactorDigits : kShortDigits;
+    if (!ReadShort(textA, decimal, digitLimit, &a) || !ReadShort(textB, decimal, digitLimit, &b)) return 0;
+    int64_t fixedPlaces = settings.fixedDecimals ? settings.decimalPlaces : 0;
+    WorkArea& w = *workArea;
+    if (use == ShortUse::Divide) {
+        int64_t quotientDigits = std::max<int64_t>({a.fraction, fixedPlaces, settings.divisionDigits});
+        int64_t zeros = b.fraction + (quotientDigits - a.fraction) + 1;
+        if (!Shift(a, zeros, kDividendDigits, &operands->a)) return 0;
+        operands->b = b.value;
+        w.fracA = w.resultScale = static_cast<int32_t>(quotientDigits + 1);
+        w.fracB = b.fraction;
+    } else {
+        int64_t common = std::max<int64_t>({a.fraction, b.fraction, fixedPlaces});
+        int32_t limit = use == ShortUse::Multiply ? kFactorDigits : kSumDigits;
+        if (!Shift(a, common - a.fraction, limit, &operands->a) ||
+            !Shift(b, common - b.fraction, limit, &operands->b)) {
+            return 0;
+        }
+        w.fracA = w.fracB = static_cast<int32_t>(common);
+    }
+    w.negA = a.negative;
+    w.negB = b.negative;
+    return 1;
+}
+
+void AddShort(Wide a, Wide b, int32_t r) {
+    workArea->resultScale = workArea->fracA;
+    WriteRaw(a + b, r);
+}
+
+void SubtractShort(Wide a, Wide b, int32_t r) {
+    workArea->resultScale = workArea->fracA;
+    bool exchanged = a < b;
+    WriteRaw(exchanged ? b - a : a - b, r);
+    if (exchanged) workArea->resultNegative = !workArea->resultNegative;
+}
+
+void MultiplyShort(Wide a, Wide b, int32_t r) {
+    workArea->fracA += workArea->fracB;
+    workArea->fracB = workArea->resultScale = workArea->fracA;
+    Limb limbsA[4];
+    Limb limbsB[4];
+    Limb product[8];
+    int32_t countA = ToLimbs(a, limbsA);
+    int32_t countB = ToLimbs(b, limbsB);
+    MultiplyLimbs(limbsA, countA, limbsB, countB, product);
+    WriteLimbs(product, countA + countB, r);
+}
+
+void DivideShort(Wide a, Wide b, int32_t q) {
+    assert(b != 0);
+    Wide quotient = a / b;
+    workArea->inexact = a - quotient * b != 0;
+    WriteRaw(quotient, q);
+}
+
+}  // namespace grox
