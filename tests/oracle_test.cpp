@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decimal_oracle.h"
 #include "module_support.h"
@@ -116,6 +117,59 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
     }
     // The inputs are meant to reach results, not mostly refusals.
     EXPECT_GT(succeeded, calls * 3 / 4);
+}
+
+
+// Plain operands of every digit count around the points where the arithmetic changes its
+// form (eight digits read one by one, 19 in 64 bits, 36 to a factor, 37 to a summand, 38
+// to a scaled dividend), against the oracle and against the same text with a space in
+// front, which is read the long way through the registers.
+TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
+    const oracle::Settings kSettings[] = {
+        {},
+        {true, 2, 9, true, '.', ','},
+        {true, 20, 9, false, '.', ','},
+        {false, 0, 0, false, ',', '.'},
+        {false, 0, 30, false, '.', ','},
+    };
+    auto operandsWith = [](int digits, const oracle::Settings& s) {
+        std::vector<std::string> texts;
+        for (int fraction : {0, 1, digits / 2, digits}) {
+            if (fraction > digits) continue;
+            for (char fill : {'9', '0'}) {
+                std::string text = std::string(1, fill == '9' ? '9' : '1') + std::string(static_cast<size_t>(digits - 1), fill);
+                if (fraction > 0) text.insert(text.size() - static_cast<size_t>(fraction), 1, s.decimalChar);
+                texts.push_back(text);
+                texts.push_back("-" + text);
+            }
+        }
+        return texts;
+    };
+    const int kDigitCounts[] = {1, 7, 8, 9, 18, 19, 20, 35, 36, 37, 38, 39};
+    for (const oracle::Settings& s : kSettings) {
+        SetOptions(s.fixedDecimals, s.divisionDigits, s.decimalPlaces, s.groupThousands, 1,
+                   std::string(1, s.decimalChar).c_str(), std::string(1, s.thousandsChar).c_str());
+        for (int digitsA : kDigitCounts) {
+            for (int digitsB : {1, 8, 19, digitsA, 36, 37}) {
+                for (const std::string& a : operandsWith(digitsA, s)) {
+                    for (const std::string& b : operandsWith(digitsB, s)) {
+                        for (int operation = kAdd; operation <= kDivide; ++operation) {
+                            oracle::Expected expected = oracle::Compute(static_cast<oracle::Operation>(operation), a, b, s);
+                            Outcome shortWay = Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())});
+                            std::string spacedA = " " + a;
+                            Outcome longWay = Call(operation, {TextArgument(spacedA.c_str()), TextArgument(b.c_str())});
+                            ASSERT_EQ(shortWay.status == ZEL_STATUS_OK, expected.ok) << operation << " " << a << " " << b;
+                            if (expected.ok) {
+                                ASSERT_EQ(shortWay.text, expected.text) << operation << " " << a << " " << b;
+                            }
+                            ASSERT_EQ(longWay.status, shortWay.status) << operation << " " << a << " " << b;
+                            ASSERT_EQ(longWay.text, shortWay.text) << operation << " " << a << " " << b;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
