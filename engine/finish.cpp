@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
+#include "engine/swar.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -62,7 +63,12 @@ Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     layout.scale = workArea->resultScale;
     assert(layout.scale >= 0);
     layout.integerEnd = std::max(0, layout.rawLength - layout.scale);
+    // Leading zeros go, eight at a time while eight remain: a quotient has many.
     layout.integerBegin = 0;
+    while (layout.integerBegin + 8 <= layout.integerEnd &&
+           swar::Load(layout.raw + layout.integerBegin) == swar::kZeros) {
+        layout.integerBegin += 8;
+    }
     while (layout.integerBegin < layout.integerEnd && layout.raw[layout.integerBegin] == '0') {
         ++layout.integerBegin;
     }

@@ -1,6 +1,7 @@
 #include "engine/limbs.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -11,16 +12,9 @@ namespace grox {
 
 namespace {
 
-// The value of up to nine digit characters; `wordReadable` says that eight characters
-// from `digits` may be read even when fewer belong to the limb.
-Limb ParseLimb(const char* digits, int32_t count, bool wordReadable) {
-    if (count == kLimbDigits) {
-        return static_cast<Limb>(digits[0] - '0') * 100000000 + swar::ParseEight(swar::Load(digits + 1));
-    }
-    if (wordReadable) return static_cast<Limb>(swar::LeadingDigitsValue(swar::Load(digits), static_cast<size_t>(count)));
-    Limb value = 0;
-    for (int32_t i = 0; i < count; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
-    return value;
+// The value of nine digit characters.
+Limb ParseNine(const char* digits) {
+    return static_cast<Limb>(digits[0] - '0') * 100000000 + swar::ParseEight(swar::Load(digits + 1));
 }
 
 // The digit characters "00" to "99", two by two.
@@ -75,9 +69,18 @@ int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient
 int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs) {
     assert(length <= kRegisterCapacity);
     int32_t count = 0;
-    for (int32_t end = length; end > 0; end -= kLimbDigits) {
-        int32_t begin = end > kLimbDigits ? end - kLimbDigits : 0;
-        limbs[count++] = ParseLimb(digits + begin, end - begin, length >= 8);
+    int32_t end = length;
+    for (; end >= kLimbDigits; end -= kLimbDigits) limbs[count++] = ParseNine(digits + end - kLimbDigits);
+    if (end > 0) {
+        // The leading limb has fewer digits; eight characters may be read from the front
+        // when the string has them.
+        Limb value = 0;
+        if (length >= 8) {
+            value = static_cast<Limb>(swar::LeadingDigitsValue(swar::Load(digits), static_cast<size_t>(end)));
+        } else {
+            for (int32_t i = 0; i < end; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
+        }
+        limbs[count++] = value;
     }
     return SignificantCount(limbs, count);
 }
@@ -89,7 +92,8 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
         end -= kLimbDigits;
         WriteLimb(digits + end, limbs[i]);
     }
-    if (i < count && end > 0) {
+    if (end == 0) return;
+    if (i < count) {
         // A limb that only partly fits: its last `end` digits.
         char limb[kLimbDigits];
         WriteLimb(limb, limbs[i]);
@@ -97,6 +101,32 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
         return;
     }
     std::memset(digits, '0', static_cast<size_t>(end));
+}
+
+int32_t WriteWord(uint64_t value, char* out) {
+    // The digit count from the bit length (1233 / 4096 is just over log10(2)), then one
+    // comparison to settle it.
+    static constexpr std::array<uint64_t, 20> kPowers = [] {
+        std::array<uint64_t, 20> powers{};
+        powers[0] = 1;
+        for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    int32_t bits = 64 - __builtin_clzll(value | 1);
+    int32_t length = (bits * 1233) >> 12;
+    length += length < 20 && value >= kPowers[static_cast<size_t>(length)] ? 1 : 0;
+    length = std::max(length, 1);
+    int32_t end = length;
+    for (; value >= 100; value /= 100) {
+        end -= 2;
+        WritePair(out + end, static_cast<uint32_t>(value % 100));
+    }
+    if (value >= 10) {
+        WritePair(out, static_cast<uint32_t>(value));
+    } else {
+        out[0] = static_cast<char>('0' + value);
+    }
+    return length;
 }
 
 namespace {

@@ -22,6 +22,10 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs);
 // Precondition: the value has at most `length` digits.
 void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length);
 
+// Writes the digits of value without leading zeros ("0" for zero) to out; returns how
+// many, at most 20.
+int32_t WriteWord(uint64_t value, char* out);
+
 // product[0, countA + countB) := a * b. product is none of a and b.
 void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product);
 

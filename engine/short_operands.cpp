@@ -41,78 +41,104 @@ struct ShortNumber {
 // Characters of the longest short text: a sign, kShortDigits digits and a decimal character.
 constexpr size_t kShortTextLimit = kShortDigits + 2;
 
-// Reads a plain number text of at most digitLimit digits as ReadNumber reads it; false
-// for any other text.
-bool ReadShort(const char* text, char decimal, size_t digitLimit, ShortNumber* number) {
-    size_t i = text[0] == '-' ? 1 : 0;
-    number->negative = static_cast<int32_t>(i);
-    // The value is high * 10^lowDigits + low: digits gather in 64 bits and go over into
-    // 128 bits only past kWordDigits of them.
+// A number text as read so far. The digits' value is high * 10^lowDigits + low: they
+// gather in 64 bits and go over into 128 bits only past kWordDigits of them.
+struct Reading {
+    size_t next = 0;  // the character to read next
     Wide high = 0;
     uint64_t low = 0;
+    size_t lowDigits = 0;
     size_t digits = 0;
-    int64_t decimalAt = -1;
-    // Character by character for the first eight digits, which most numbers stay within;
-    // past them the length is worth finding so that eight can be read at once.
-    for (;; ++i) {
-        unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-        if (digit < 10) {
-            if (digits == 8) break;
-            low = low * 10 + digit;
-            ++digits;
-        } else if (text[i] == decimal && decimalAt < 0) {
-            decimalAt = static_cast<int64_t>(digits);
+    int64_t decimalAt = -1;  // digits before the decimal character
+
+    void Append(uint64_t runValue, size_t run) {
+        if (lowDigits + run > kWordDigits) {
+            high = high * static_cast<uint64_t>(kPowersOfTen[lowDigits]) + low;
+            low = 0;
+            lowDigits = 0;
+        }
+        low = low * static_cast<uint64_t>(kPowersOfTen[run]) + runValue;
+        lowDigits += run;
+        digits += run;
+    }
+
+    // Takes the character at `next`, which ends a run of digits, as the decimal character.
+    bool TakeDecimal(const char* text, char decimal) {
+        if (text[next] != decimal || decimalAt >= 0) return false;
+        decimalAt = static_cast<int64_t>(digits);
+        ++next;
+        return true;
+    }
+};
+
+// Reads character by character up to the first eight digits, which most numbers stay
+// within, and stops at a ninth digit or at anything but the first decimal character.
+void ReadFirstDigits(const char* text, char decimal, Reading* reading) {
+    for (;;) {
+        unsigned digit = static_cast<unsigned char>(text[reading->next]) - unsigned{'0'};
+        if (digit < 10 && reading->digits < 8) {
+            reading->low = reading->low * 10 + digit;
+            ++reading->lowDigits;
+            ++reading->digits;
+            ++reading->next;
+        } else if (digit >= 10 && reading->TakeDecimal(text, decimal)) {
+            continue;
         } else {
-            break;
+            return;
         }
     }
-    size_t lowDigits = digits;
-    if (text[i] != '\0') {
-        // With the length known, eight characters at once wherever eight remain. Anything
-        // but a digit that ends a run may only be the one decimal character.
-        const size_t length = i + strnlen(text + i, kShortTextLimit + 1 - i);
-        if (length > digitLimit + 2) return false;
-        while (i < length) {
-            size_t run = 0;
-            uint64_t runValue = 0;
-            if (i + 8 <= length) {
-                uint64_t word = swar::Load(text + i);
-                uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
-                run = nonDigits == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(nonDigits)) / 8;
-                runValue = swar::LeadingDigitsValue(word, run);
-            } else {
-                for (unsigned digit; i + run < length &&
-                                     (digit = static_cast<unsigned char>(text[i + run]) - unsigned{'0'}) < 10;
-                     ++run) {
-                    runValue = runValue * 10 + digit;
-                }
+}
+
+// Reads on to the end of text[0, length): digits eight at once wherever eight characters
+// remain, and between runs only the one decimal character.
+bool ReadRemainingDigits(const char* text, size_t length, char decimal, Reading* reading) {
+    size_t& i = reading->next;
+    while (i < length) {
+        size_t run = 0;
+        uint64_t runValue = 0;
+        if (i + 8 <= length) {
+            uint64_t word = swar::Load(text + i);
+            uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
+            run = nonDigits == 0 ? 8 : static_cast<size_t>(__builtin_ctzll(nonDigits)) / 8;
+            runValue = swar::LeadingDigitsValue(word, run);
+        } else {
+            for (unsigned digit; i + run < length &&
+                                 (digit = static_cast<unsigned char>(text[i + run]) - unsigned{'0'}) < 10;
+                 ++run) {
+                runValue = runValue * 10 + digit;
             }
-            if (lowDigits + run > kWordDigits) {
-                high = high * static_cast<uint64_t>(kPowersOfTen[lowDigits]) + low;
-                low = 0;
-                lowDigits = 0;
-            }
-            low = low * static_cast<uint64_t>(kPowersOfTen[run]) + runValue;
-            lowDigits += run;
-            digits += run;
-            i += run;
-            if (run == 8 || i == length) continue;
-            if (text[i] != decimal || decimalAt >= 0) return false;
-            decimalAt = static_cast<int64_t>(digits);
-            ++i;
         }
+        reading->Append(runValue, run);
+        i += run;
+        if (run < 8 && i < length && !reading->TakeDecimal(text, decimal)) return false;
     }
-    if (digits > digitLimit) return false;
-    number->value = digits == lowDigits ? Wide{low} : high * kPowersOfTen[lowDigits] + low;
-    number->digits = static_cast<int32_t>(digits);
-    number->fraction = decimalAt < 0 ? 0 : static_cast<int32_t>(digits - static_cast<size_t>(decimalAt));
+    return true;
+}
+
+// Reads a plain number text of at most digitLimit digits as ReadNumber reads it; false
+// for any other text. Past the first digits the length is worth finding, so that eight
+// characters can be read at once.
+bool ReadShort(const char* text, char decimal, size_t digitLimit, ShortNumber* number) {
+    Reading reading;
+    reading.next = text[0] == '-' ? 1 : 0;
+    number->negative = static_cast<int32_t>(reading.next);
+    ReadFirstDigits(text, decimal, &reading);
+    if (text[reading.next] != '\0') {
+        size_t length = reading.next + strnlen(text + reading.next, kShortTextLimit + 1 - reading.next);
+        if (length > digitLimit + 2 || !ReadRemainingDigits(text, length, decimal, &reading)) return false;
+    }
+    if (reading.digits > digitLimit) return false;
+    number->value = reading.high == 0 ? Wide{reading.low}
+                                      : reading.high * kPowersOfTen[reading.lowDigits] + reading.low;
+    number->digits = static_cast<int32_t>(reading.digits);
+    number->fraction = reading.decimalAt < 0 ? 0 : static_cast<int32_t>(reading.digits - static_cast<size_t>(reading.decimalAt));
     return true;
 }
 
 // value * 10^shift, when that keeps within `limit` digits.
 bool Shift(const ShortNumber& number, int64_t shift, int32_t limit, Wide* shifted) {
     if (number.digits + shift > limit) return false;
-    *shifted = number.value * kPowersOfTen[shift];
+    *shifted = shift == 0 ? number.value : number.value * kPowersOfTen[shift];
     return true;
 }
 
@@ -143,6 +169,10 @@ void WriteLimbs(const Limb* limbs, int32_t count, int32_t r) {
 }
 
 void WriteRaw(Wide value, int32_t r) {
+    if (value >> 64 == 0) {
+        RegSetLength(r, WriteWord(static_cast<uint64_t>(value), RegText(r)));
+        return;
+    }
     Limb limbs[5];
     WriteLimbs(limbs, ToLimbs(value, limbs), r);
 }
@@ -194,6 +224,10 @@ void SubtractShort(Wide a, Wide b, int32_t r) {
 void MultiplyShort(Wide a, Wide b, int32_t r) {
     workArea->fracA += workArea->fracB;
     workArea->fracB = workArea->resultScale = workArea->fracA;
+    if (a >> 64 == 0 && b >> 64 == 0) {
+        WriteRaw(a * b, r);  // under 2^128
+        return;
+    }
     Limb limbsA[4];
     Limb limbsB[4];
     Limb product[8];
