@@ -71,22 +71,32 @@ struct Reading {
     }
 };
 
-// Reads character by character up to the first eight digits, which most numbers stay
-// within, and stops at a ninth digit or at anything but the first decimal character.
+// Reads character by character from the start up to the first eight digits, which most
+// numbers stay within, and stops at a ninth digit or at anything but the first decimal
+// character.
 void ReadFirstDigits(const char* text, char decimal, Reading* reading) {
-    for (;;) {
-        unsigned digit = static_cast<unsigned char>(text[reading->next]) - unsigned{'0'};
-        if (digit < 10 && reading->digits < 8) {
-            reading->low = reading->low * 10 + digit;
-            ++reading->lowDigits;
-            ++reading->digits;
-            ++reading->next;
-        } else if (digit >= 10 && reading->TakeDecimal(text, decimal)) {
-            continue;
-        } else {
-            return;
+    // Kept in locals: this runs for nearly every call.
+    const char* p = text + reading->next;
+    uint64_t value = 0;
+    size_t digits = 0;
+    unsigned digit;
+    while (digits < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+        value = value * 10 + digit;
+        ++digits;
+        ++p;
+    }
+    if (*p == decimal) {
+        reading->decimalAt = static_cast<int64_t>(digits);
+        ++p;
+        while (digits < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
+            value = value * 10 + digit;
+            ++digits;
+            ++p;
         }
     }
+    reading->next = static_cast<size_t>(p - text);
+    reading->low = value;
+    reading->lowDigits = reading->digits = digits;
 }
 
 // Reads on to the end of text[0, length): digits eight at once wherever eight characters
