@@ -1,6 +1,7 @@
 // The four arithmetic drivers behind grox_Add, grox_Subtract, grox_Multiply and
-// grox_Divide. Each places its operand texts in registers 0 and 1, prepares them, runs its
-// operation into register 2, finishes the text and copies it to `output` (2048 bytes).
+// grox_Divide. Each prepares its operand texts (short plain numbers as 128-bit integers,
+// others in registers 0 and 1), runs its operation into register 2 and finishes the text
+// into `output` (2048 bytes).
 // Each returns 1 with the result text in output, or 0 on failure, with the reason raised
 // in `condition` for the dispatcher.
 #pragma once

@@ -16,46 +16,48 @@ namespace {
 // counted into *fractionDigits ("5." has none); every other character is dropped. 0 for
 // text that is not a number, or that keeps more than kTextLimit characters, sign and point
 // included. The text may be register r's own: no digit is written past the character
-// being read, and a whole word is written over unread characters only when it is the text
-// itself (nothing dropped yet) or when the text lies elsewhere.
+// being read.
 int32_t ReadNumber(const char* text, int32_t length, int32_t r, int32_t* negative, int32_t* fractionDigits) {
     char* out = RegText(r);
     const bool separate = text != out;
     const char decimal = settings.decimalChar;
-    int32_t kept = 0;        // number characters read, sign and decimal character included
     int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
     *negative = 0;
     for (int32_t i = 0; i < length;) {
-        // Eight characters at a time: their leading digits move whole, up to the first
-        // character that is not a digit, which is read alone.
-        int32_t blockEnd = i + 8 < length ? i + 8 : length;
-        if (blockEnd == i + 8 && (separate || digits == i)) {
+        // Words of eight digits move whole. A word with other characters brings its leading
+        // digits along only where its other bytes overwrite nothing unread.
+        while (i + 8 <= length) {
             uint64_t word = swar::Load(text + i);
             uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
-            int32_t run = nonDigits == 0 ? 8 : __builtin_ctzll(nonDigits) / 8;
-            swar::Store(out + digits, word);
-            digits += run;
-            kept += run;
-            i += run;
-            if (run == 8) continue;
-            blockEnd = i + 1;
-        }
-        for (; i < blockEnd; ++i) {
-            char ch = text[i];
-            if (!IsNumberCharWith(ch, decimal)) continue;
-            if (ch == '-') {
-                if (kept > 0) return 0;  // a sign only comes first
-                *negative = 1;
-            } else if (ch == decimal) {
-                if (decimalAt >= 0) return 0;
-                decimalAt = digits;
-            } else {
-                out[digits++] = ch;
+            if (nonDigits == 0) {
+                swar::Store(out + digits, word);
+                digits += 8;
+                i += 8;
+                continue;
             }
-            ++kept;
+            if (separate || digits == i) {
+                swar::Store(out + digits, word);
+                int32_t run = __builtin_ctzll(nonDigits) / 8;
+                digits += run;
+                i += run;
+            }
+            break;
+        }
+        if (i == length) break;
+        // Then one character: one that is not a digit, or one of the last seven.
+        char ch = text[i++];
+        if (static_cast<unsigned char>(ch - '0') < 10) {
+            out[digits++] = ch;
+        } else if (ch == '-') {
+            if (digits > 0 || *negative || decimalAt >= 0) return 0;  // a sign only comes first
+            *negative = 1;
+        } else if (ch == decimal) {
+            if (decimalAt >= 0) return 0;
+            decimalAt = digits;
         }
     }
+    int32_t kept = digits + *negative + (decimalAt >= 0 ? 1 : 0);  // sign and point included
     if (kept > kTextLimit) return 0;
     RegSetLength(r, digits);
     *fractionDigits = decimalAt < 0 ? 0 : digits - decimalAt;
