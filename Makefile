@@ -87,12 +87,13 @@ coverage:
 	gcovr --root . --filter 'host/' --filter 'engine/' --exclude-unreachable-branches \
 		--exclude-throw-branches --branches --print-summary $(BUILD_COVERAGE)
 
-# GroxMath against a GMP peer, time per call and ratio, in one table.
+# GroxMath against a GMP peer, time per call and ratio, in one table; built as the module
+# ships (RelWithDebInfo).
 BUILD_BENCH ?= build-bench
 
 .PHONY: bench
 
 bench:
-	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROX_TESTS=OFF -DGROX_BENCHMARKS=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROX_TESTS=OFF -DGROX_BENCHMARKS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target arithmetic_bench
 	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.2 $(BENCH_FLAGS)
