@@ -113,8 +113,8 @@ int32_t WriteWord(uint64_t value, char* out) {
         return powers;
     }();
     int32_t bits = 64 - __builtin_clzll(value | 1);
-    int32_t length = (bits * 1233) >> 12;
-    length += length < 20 && value >= kPowers[static_cast<size_t>(length)] ? 1 : 0;
+    int32_t length = (bits * 1233) >> 12;  // at most 19
+    length += value >= kPowers[static_cast<size_t>(length)] ? 1 : 0;
     length = std::max(length, 1);
     int32_t end = length;
     for (; value >= 100; value /= 100) {

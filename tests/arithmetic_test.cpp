@@ -48,12 +48,18 @@ std::string Describe(const ::testing::TestParamInfo<Row>& info) {
 
 class Arithmetic : public InitialisedModule, public ::testing::WithParamInterface<Row> {};
 
+// Each row twice: as written, and with a space before each operand, which reading ignores
+// but which sends short plain numbers the long way, through the registers.
 TEST_P(Arithmetic, GivesTheExpectedText) {
     const Row& row = GetParam();
     const Mode& m = row.mode;
     SetOptions(m.fixed, m.divisionDigits, m.places, m.group, 1, m.decimal, m.thousands);
     EXPECT_EQ(grox::test::Arithmetic(row.function, row.a, row.b), row.expected)
         << row.a << " and " << row.b;
+    std::string spacedA = std::string(" ") + row.a;
+    std::string spacedB = std::string(" ") + row.b;
+    EXPECT_EQ(grox::test::Arithmetic(row.function, spacedA.c_str(), spacedB.c_str()), row.expected)
+        << row.a << " and " << row.b << ", each after a space";
 }
 
 const Row kAddRows[] = {

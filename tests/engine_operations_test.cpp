@@ -47,6 +47,9 @@ TEST_F(EngineOperations, PrepareOperands) {
         {1, 1, 5, 2, '.', "1.25", "3", "1250000", "3", 6, 0, 0, 0},
         {1, 0, 0, 9, '.', "1", "0.000", "10000000000000", "0000", 10, 3, 0, 0},
         {1, 0, 0, -4, '.', "1", "3", "10", "3", 1, 0, 0, 0},
+        // Read in place: once the sign has gone, a word that ends in other characters
+        // cannot move whole.
+        {0, 0, 0, 9, '.', "-1234567.12345678", "1", "123456712345678", "100000000", 8, 8, 1, 0},
     };
     for (const PrepareRow& row : rows) {
         settings = Settings{};
@@ -67,6 +70,27 @@ TEST_F(EngineOperations, PrepareOperands) {
         EXPECT_EQ(workArea->negA, row.negA);
         EXPECT_EQ(workArea->negB, row.negB);
     }
+}
+
+TEST_F(EngineOperations, PrepareOperandsRefusesWhatIsNotANumber) {
+    for (const char* text : {"1.2.3", "5-", ".-5", "--5"}) {
+        for (bool first : {true, false}) {
+            RegSet(0, first ? text : "1");
+            RegSet(1, first ? "1" : text);
+            EXPECT_EQ(PrepareOperands(0, 1, 0), 0) << text;
+        }
+    }
+}
+
+TEST_F(EngineOperations, FinishRefusesATextTooLongAndKeepsTheRawResult) {
+    settings.fixedDecimals = 0;
+    settings.groupThousands = 1;
+    workArea->resultScale = 0;
+    workArea->resultNegative = 0;
+    const std::string raw(static_cast<size_t>(kTextLimit), '7');
+    RegSet(2, raw.c_str());
+    EXPECT_EQ(FinishResult(2, 0, 0), 0);
+    EXPECT_EQ(Text(2), raw);
 }
 
 TEST_F(EngineOperations, FinishRawResults) {

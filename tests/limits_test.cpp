@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(Limits, MalformedOperandsFail) {
-    for (const char* text : {"5-", "1-2", "--5", "1.2.3", "1..", "1e-3", "-1-", "..5"}) {
+    for (const char* text : {"5-", "1-2", "--5", "1.2.3", "1..", "1e-3", "-1-", "..5", ".-5"}) {
         for (int32_t function : {kAdd, kSubtract, kMultiply, kDivide}) {
             EXPECT_EQ(Run(function, text, "1"), kError) << text;
             EXPECT_EQ(Run(function, "1", text), kError) << text;
