@@ -71,9 +71,9 @@ struct Reading {
     }
 };
 
-// Reads character by character from the start up to the first eight digits, which most
-// numbers stay within, and stops at a ninth digit or at anything but the first decimal
-// character.
+// Reads character by character from after the sign up to the first eight digits, which
+// most numbers stay within, and stops at a ninth digit or at anything but the first
+// decimal character.
 void ReadFirstDigits(const char* text, char decimal, Reading* reading) {
     // Kept in locals: this runs for nearly every call.
     const char* p = text + reading->next;
