@@ -35,7 +35,7 @@ windows:
 
 test-windows: windows
 	rm -rf $(BUILD_WINDOWS)/wine-prefix
-	$(WINE_ENV) wineboot --init
+	$(WINE_ENV) timeout 600 wineboot --init
 	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
 	$(WINE_ENV) wineserver --kill
 
