@@ -142,6 +142,7 @@ void MultiplyNarrow(const Limb* a, int32_t countA, const Limb* b, int32_t countB
         uint64_t column = carry;
         int32_t first = k < countB ? 0 : k - countB + 1;
         int32_t last = k < countA ? k : countA - 1;
+#pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) column += static_cast<uint64_t>(a[i]) * b[k - i];
         product[k] = static_cast<Limb>(column % kLimbBase);
         carry = column / kLimbBase;
@@ -166,6 +167,7 @@ void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB,
         unsigned __int128 column = carry;
         int32_t first = k < countB ? 0 : k - countB + 1;
         int32_t last = k < countA ? k : countA - 1;
+#pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) {
             column += static_cast<uint64_t>(a[i]) * b[k - i];
         }
@@ -200,6 +202,7 @@ void Settle(int64_t* w, int32_t from, int32_t to) {
 // limb's carry is taken from its own value, so no carry waits on another.
 void Reduce(int64_t* w, int32_t from, int32_t to) {
     int64_t carryIn = 0;
+#pragma GCC unroll 4
     for (int32_t k = from; k < to; ++k) {
         int64_t carry = CarryOf(w[k]);
         w[k] += carryIn - carry * kLimbBase;
@@ -255,6 +258,7 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
                               static_cast<double>(w[top - 2]) / base;
         int64_t estimate = static_cast<int64_t>(std::floor(remainderTop / divisorTop));
         // Multiply and subtract, each column on its own.
+#pragma GCC unroll 4
         for (int32_t i = 0; i < countV; ++i) w[j + i] -= estimate * static_cast<int64_t>(vn[i]);
         // What is left at the top belongs one place down.
         w[top - 1] += w[top] * kLimbBase;
