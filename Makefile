@@ -96,4 +96,5 @@ BUILD_BENCH ?= build-bench
 bench:
 	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROX_TESTS=OFF -DGROX_BENCHMARKS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target arithmetic_bench
-	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.2 $(BENCH_FLAGS)
+	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.1 --benchmark_repetitions=5 \
+		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=false $(BENCH_FLAGS)

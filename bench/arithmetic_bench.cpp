@@ -208,16 +208,19 @@ struct Timing {
 std::map<std::string, Timing> timings;
 std::vector<std::string> order;
 
+// Keeps each side's fastest repetition: on a shared machine, noise only ever adds time.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
             std::string name = run.benchmark_name();
             bool isGmp = name.rfind("gmp:", 0) == 0;
             std::string key = name.substr(name.find(':') + 1);
             double nanoseconds = run.GetAdjustedRealTime();
-            (isGmp ? timings[key].gmp : timings[key].grox) = nanoseconds;
+            double& kept = isGmp ? timings[key].gmp : timings[key].grox;
+            if (kept == 0 || nanoseconds < kept) kept = nanoseconds;
         }
     }
 };
