@@ -163,7 +163,6 @@ int32_t IntegerWidth(const Layout& layout) {
     return digits + (settings.groupThousands ? (digits - 1) / 3 : 0);
 }
 
-
 // Writes the finished text to out; its length, or -1 when it would pass kTextLimit.
 int32_t WriteFinished(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out) {
     assert(out != RegText(r));

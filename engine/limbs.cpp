@@ -131,51 +131,50 @@ int32_t WriteWord(uint64_t value, char* out) {
 
 namespace {
 
-// Products in a column of a factor this short, and the carry, fit in 64 bits:
-// 17 * (10^9 - 1)^2 plus a carry under 2 * 10^10 is under 2^64.
-constexpr int32_t kNarrowColumnTerms = 17;
+// A column's last limb into *limb; returns the carry onward.
+uint64_t TakeLimb(uint64_t column, Limb* limb) {
+    *limb = static_cast<Limb>(column % kLimbBase);
+    return column / kLimbBase;
+}
 
-// MultiplyLimbs with 64-bit columns, for a factor of at most kNarrowColumnTerms limbs.
-void MultiplyNarrow(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
+// The same for a column under 2^72, split into 64-bit halves that divide by the base
+// without 128-bit division.
+uint64_t TakeLimb(unsigned __int128 column, Limb* limb) {
+    constexpr uint64_t kTwo64Quotient = 18446744073;  // 2^64 = 18446744073 * 10^9 + 709551616
+    constexpr uint64_t kTwo64Remainder = 709551616;
+    uint64_t high = static_cast<uint64_t>(column >> 64);
+    uint64_t low = static_cast<uint64_t>(column);
+    uint64_t rest = low % kLimbBase + high * kTwo64Remainder;
+    *limb = static_cast<Limb>(rest % kLimbBase);
+    return low / kLimbBase + high * kTwo64Quotient + rest / kLimbBase;
+}
+
+// Column by column: each column's products (each under 10^18) are summed exactly in a
+// Column, and only then is the carry passed on.
+template <typename Column>
+void MultiplyColumns(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
     uint64_t carry = 0;
     for (int32_t k = 0; k < countA + countB; ++k) {
-        uint64_t column = carry;
+        Column column = carry;
         int32_t first = k < countB ? 0 : k - countB + 1;
         int32_t last = k < countA ? k : countA - 1;
 #pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) column += static_cast<uint64_t>(a[i]) * b[k - i];
-        product[k] = static_cast<Limb>(column % kLimbBase);
-        carry = column / kLimbBase;
+        carry = TakeLimb(column, &product[k]);
     }
 }
 
 }  // namespace
 
 void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
-    // Column by column: each column's products (each under 10^18) are summed exactly in
-    // 128 bits, and only then is the carry passed on. A column stays under 2^72, so it
-    // splits into 64-bit halves that divide by the base without 128-bit division.
-    constexpr uint64_t kTwo64Quotient = 18446744073;  // 2^64 = 18446744073 * 10^9 + 709551616
-    constexpr uint64_t kTwo64Remainder = 709551616;
-    uint64_t carry = 0;
-    int32_t columns = countA + countB;
+    // A column of a factor of at most 17 limbs, and its carry, fit in 64 bits:
+    // 17 * (10^9 - 1)^2 plus a carry under 2 * 10^10 is under 2^64. Longer factors give
+    // columns under 2^72.
+    constexpr int32_t kNarrowColumnTerms = 17;
     if (std::min(countA, countB) <= kNarrowColumnTerms) {
-        MultiplyNarrow(a, countA, b, countB, product);
-        return;
-    }
-    for (int32_t k = 0; k < columns; ++k) {
-        unsigned __int128 column = carry;
-        int32_t first = k < countB ? 0 : k - countB + 1;
-        int32_t last = k < countA ? k : countA - 1;
-#pragma GCC unroll 4
-        for (int32_t i = first; i <= last; ++i) {
-            column += static_cast<uint64_t>(a[i]) * b[k - i];
-        }
-        uint64_t high = static_cast<uint64_t>(column >> 64);
-        uint64_t low = static_cast<uint64_t>(column);
-        uint64_t rest = low % kLimbBase + high * kTwo64Remainder;
-        product[k] = static_cast<Limb>(rest % kLimbBase);
-        carry = low / kLimbBase + high * kTwo64Quotient + rest / kLimbBase;
+        MultiplyColumns<uint64_t>(a, countA, b, countB, product);
+    } else {
+        MultiplyColumns<unsigned __int128>(a, countA, b, countB, product);
     }
 }
 
