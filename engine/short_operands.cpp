@@ -152,7 +152,10 @@ bool Shift(const ShortNumber& number, int64_t shift, int32_t limit, Wide* shifte
     return true;
 }
 
-// The limbs of value, least significant first, at most five; returns how many.
+// Limbs of a 128-bit value.
+constexpr int32_t kWideLimbs = 5;
+
+// The limbs of value, least significant first, at most kWideLimbs; returns how many.
 int32_t ToLimbs(Wide value, Limb* limbs) {
     int32_t count = 0;
     // Two limbs at a time, with one 128-bit division for each pair while 64 bits do not
@@ -183,7 +186,7 @@ void WriteRaw(Wide value, int32_t r) {
         RegSetLength(r, WriteWord(static_cast<uint64_t>(value), RegText(r)));
         return;
     }
-    Limb limbs[5];
+    Limb limbs[kWideLimbs];
     WriteLimbs(limbs, ToLimbs(value, limbs), r);
 }
 
@@ -238,9 +241,9 @@ void MultiplyShort(Wide a, Wide b, int32_t r) {
         WriteRaw(a * b, r);  // under 2^128
         return;
     }
-    Limb limbsA[4];
-    Limb limbsB[4];
-    Limb product[8];
+    Limb limbsA[kWideLimbs];
+    Limb limbsB[kWideLimbs];
+    Limb product[2 * kWideLimbs];
     int32_t countA = ToLimbs(a, limbsA);
     int32_t countB = ToLimbs(b, limbsB);
     MultiplyLimbs(limbsA, countA, limbsB, countB, product);
