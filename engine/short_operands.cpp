@@ -71,6 +71,17 @@ struct Reading {
     }
 };
 
+// Reads digits from *p while fewer than eight have been read in all, adding them to
+// *value and counting them into *digits.
+void ReadDigitsUpToEight(const char** p, uint64_t* value, size_t* digits) {
+    unsigned digit;
+    while (*digits < 8 && (digit = static_cast<unsigned char>(**p) - unsigned{'0'}) < 10) {
+        *value = *value * 10 + digit;
+        ++*digits;
+        ++*p;
+    }
+}
+
 // Reads character by character from after the sign up to the first eight digits, which
 // most numbers stay within, and stops at a ninth digit or at anything but the first
 // decimal character.
@@ -79,20 +90,11 @@ void ReadFirstDigits(const char* text, char decimal, Reading* reading) {
     const char* p = text + reading->next;
     uint64_t value = 0;
     size_t digits = 0;
-    unsigned digit;
-    while (digits < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
-        value = value * 10 + digit;
-        ++digits;
-        ++p;
-    }
+    ReadDigitsUpToEight(&p, &value, &digits);
     if (*p == decimal) {
         reading->decimalAt = static_cast<int64_t>(digits);
         ++p;
-        while (digits < 8 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10) {
-            value = value * 10 + digit;
-            ++digits;
-            ++p;
-        }
+        ReadDigitsUpToEight(&p, &value, &digits);
     }
     reading->next = static_cast<size_t>(p - text);
     reading->low = value;

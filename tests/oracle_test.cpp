@@ -119,7 +119,6 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
     EXPECT_GT(succeeded, calls * 3 / 4);
 }
 
-
 // Plain operands of every digit count around the points where the arithmetic changes its
 // form (eight digits read one by one, 19 in 64 bits, 36 to a factor, 37 to a summand, 38
 // to a scaled dividend), against the oracle and against the same text with a space in
