@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "function_docs.h"
+
 namespace grox::host {
 
 namespace {
@@ -32,7 +34,21 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
+const FunctionDoc* FindFunctionDoc(std::string_view name) {
+    std::string wanted = Lower(name);
+    for (const FunctionDoc& doc : kFunctionDocs) {
+        if (Lower(doc.name) == wanted) return &doc;
+    }
+    return nullptr;
+}
+
+// The parameters' names when grox's table knows the function with this many, else their kinds.
 std::string FunctionInfo::Signature() const {
+    const FunctionDoc* doc = FindFunctionDoc(name);
+    if (doc != nullptr) {
+        size_t count = doc->parameters.empty() ? 0 : 1 + std::count(doc->parameters.begin(), doc->parameters.end(), ',');
+        if (count == parameters.size()) return name + "(" + std::string(doc->parameters) + ")";
+    }
     std::string signature = name + "(";
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (i > 0) signature += ", ";

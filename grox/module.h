@@ -19,7 +19,7 @@ struct FunctionInfo {
     std::string name;  // as the module reports it
     std::vector<Value::Kind> parameters;  // Integer or Text
 
-    // "grox_add(text, text)"
+    // "grox_add(a, b)": parameter names from grox's table, else kinds ("text, text")
     std::string Signature() const;
 };
 

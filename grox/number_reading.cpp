@@ -1,0 +1,106 @@
+#include "number_reading.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "text.h"
+
+namespace grox::host {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The zeros of the runs of ten decimal digits that Unicode has outside ASCII, in the Basic
+// Multilingual Plane.
+constexpr char32_t kDigitZeros[] = {
+    0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66,
+    0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90,
+    0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10};
+
+bool IsOtherDigit(char32_t c) {
+    for (char32_t zero : kDigitZeros) {
+        if (c >= zero && c < zero + 10) return true;
+    }
+    bool superscript = c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || c == 0x2070 || (c >= 0x2074 && c <= 0x2079);
+    bool subscript = c >= 0x2080 && c <= 0x2089;
+    bool mathematical = c >= 0x1D7CE && c <= 0x1D7FF;
+    return superscript || subscript || mathematical;
+}
+
+// Hyphens, dashes and minus and plus signs that are written where a sign goes.
+constexpr char32_t kOtherSigns[] = {0x2010, 0x2011, 0x2012, 0x2013, 0x2212, 0xFE63, 0xFF0D, 0x207B,
+                                    0x208B, 0xFF0B, 0xFE62, 0x207A, 0x208A};
+
+bool IsOtherSign(char32_t c) { return std::find(std::begin(kOtherSigns), std::end(kOtherSigns), c) != std::end(kOtherSigns); }
+
+// An "e" or "E" between a digit (or the decimal character) and a digit or sign: 1e3, 2.5E-4.
+bool IsExponentLetter(std::string_view text, size_t i, char decimal) {
+    if (text[i] != 'e' && text[i] != 'E') return false;
+    if (i == 0 || i + 1 >= text.size()) return false;
+    char before = text[i - 1];
+    char after = text[i + 1];
+    return (IsDigit(before) || before == decimal) && (IsDigit(after) || after == '+' || after == '-');
+}
+
+void AddOnce(std::vector<std::string>* found, std::string description) {
+    if (std::find(found->begin(), found->end(), description) == found->end()) found->push_back(std::move(description));
+}
+
+}  // namespace
+
+NumberReading ReadLikeTheModule(std::string_view text, char decimal) {
+    NumberReading reading;
+    auto refuse = [&](size_t at, std::string problem) {
+        reading.refused = true;
+        reading.offendingByte = at;
+        reading.problem = std::move(problem);
+        return reading;
+    };
+    if (text.size() > kTextBytesLimit) {
+        return refuse(kTextBytesLimit, "it is longer than " + std::to_string(kTextBytesLimit) + " bytes");
+    }
+    bool point = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            reading.kept += c;
+            ++(point ? reading.fractionDigits : reading.integerDigits);
+        } else if (c == '-') {
+            if (!reading.kept.empty()) return refuse(i, "a minus sign counts only before the number");
+            reading.kept += c;
+        } else if (c == decimal) {
+            if (point) return refuse(i, "a second decimal character");
+            point = true;
+            reading.kept += c;
+        }
+        if (reading.kept.size() > kNumberLimit) {
+            return refuse(i, "it has more than " + std::to_string(kNumberLimit) + " characters of number");
+        }
+    }
+    return reading;
+}
+
+std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < text.size();) {
+        CodePoint point = DecodeAt(text, i);
+        std::string character(text.substr(i, point.bytes));
+        bool separator = point.bytes == 1 && (text[i] == decimal || text[i] == thousands);
+        if (separator || !point.valid) {
+            // a separator of the module's, or a byte of another encoding: nothing to say
+        } else if (point.value == '+' || IsOtherSign(point.value)) {
+            AddOnce(&found, "the sign \"" + character + "\"" + (point.value == '+' ? "" : " (" + CodePointName(point.value) + ")"));
+        } else if (IsOtherDigit(point.value)) {
+            AddOnce(&found, "the digit \"" + character + "\" (" + CodePointName(point.value) + ")");
+        } else if (point.value == '(' || point.value == ')') {
+            AddOnce(&found, "the parentheses");
+        } else if (IsExponentLetter(text, i, decimal)) {
+            AddOnce(&found, "the exponent letter \"" + character + "\"");
+        }
+        i += point.bytes;
+    }
+    return found;
+}
+
+}  // namespace grox::host

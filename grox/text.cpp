@@ -1,0 +1,82 @@
+#include "text.h"
+
+#include <cstdio>
+
+namespace grox::host {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+bool IsControl(char32_t value) { return value < 0x20 || value == 0x7F; }
+
+// Columns on a terminal: East Asian wide and full-width forms take two, combining marks none.
+int Columns(char32_t value) {
+    if ((value >= 0x0300 && value <= 0x036F) || (value >= 0x200B && value <= 0x200F)) return 0;
+    if ((value >= 0x1100 && value <= 0x115F) || (value >= 0x2E80 && value <= 0xA4CF) ||
+        (value >= 0xAC00 && value <= 0xD7A3) || (value >= 0xF900 && value <= 0xFAFF) ||
+        (value >= 0xFE30 && value <= 0xFE4F) || (value >= 0xFF00 && value <= 0xFF60) ||
+        (value >= 0xFFE0 && value <= 0xFFE6) || (value >= 0x20000 && value <= 0x3FFFD)) {
+        return 2;
+    }
+    return 1;
+}
+
+std::string Escaped(unsigned char byte) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    return escape;
+}
+
+}  // namespace
+
+CodePoint DecodeAt(std::string_view text, size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    CodePoint point{lead, 1, lead < 0x80};
+    size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+    if (length == 1 || at + length > text.size()) return point;
+    char32_t value = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        auto byte = static_cast<unsigned char>(text[at + i]);
+        if (!IsContinuation(byte)) return point;
+        value = (value << 6) | (byte & 0x3F);
+    }
+    bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return point;
+    return {value, length, true};
+}
+
+std::string CodePointName(char32_t value) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
+    return name;
+}
+
+std::string Printable(std::string_view text) { return ShowWithCaret(text, std::string_view::npos).shown; }
+
+CaretLines ShowWithCaret(std::string_view text, size_t at) {
+    CaretLines lines;
+    bool placed = false;
+    for (size_t i = 0; i < text.size();) {
+        CodePoint point = DecodeAt(text, i);
+        if (i >= at && !placed) {
+            lines.caret += '^';
+            placed = true;
+        }
+        if (point.value == '\t') {
+            lines.shown += '\t';
+            if (!placed) lines.caret += '\t';
+        } else if (point.valid && IsControl(point.value)) {
+            lines.shown += Escaped(static_cast<unsigned char>(point.value));
+            if (!placed) lines.caret += "    ";
+        } else {
+            lines.shown.append(text.substr(i, point.bytes));
+            if (!placed) lines.caret.append(static_cast<size_t>(point.valid ? Columns(point.value) : 1), ' ');
+        }
+        i += point.bytes;
+    }
+    if (!placed) lines.caret += '^';
+    return lines;
+}
+
+}  // namespace grox::host

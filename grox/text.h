@@ -1,0 +1,34 @@
+// Text as grox shows it: UTF-8 decoding, the columns a character takes on a terminal, and
+// a line shown with a caret under one of its characters.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace grox::host {
+
+struct CodePoint {
+    char32_t value = 0;
+    size_t bytes = 1;    // how many bytes of the text it spans
+    bool valid = false;  // false for a byte that starts no UTF-8 sequence; value is that byte
+};
+
+CodePoint DecodeAt(std::string_view text, size_t at);
+
+// "U+2212"
+std::string CodePointName(char32_t value);
+
+// The text with every control character but the tab written as \xNN, so that no message
+// carries a raw control character.
+std::string Printable(std::string_view text);
+
+struct CaretLines {
+    std::string shown;  // Printable(text)
+    std::string caret;  // spaces and tabs up to the character, then "^"
+};
+
+// Puts the caret under the character that starts at byte `at` (or just past the end):
+// a tab is matched by a tab, a wide character by two columns, a combining one by none.
+CaretLines ShowWithCaret(std::string_view text, size_t at);
+
+}  // namespace grox::host
