@@ -37,7 +37,6 @@ int32_t NotLess(int32_t x, int32_t y) {
 void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
     assert(r != a && r != b);
     RegPadLeft(a, b);
-    workArea->resultScale = workArea->fracA;
     int32_t n = RegLength(a);
     const char* x = RegText(a);
     const char* y = RegText(b);
@@ -58,30 +57,27 @@ void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
     if (carryOut) sum[0] = '1';
 }
 
-void SubtractMagnitudes(int32_t a, int32_t b, int32_t r, int32_t signMode) {
+bool SubtractMagnitudes(int32_t a, int32_t b, int32_t r) {
     assert(r != a && r != b);
     RegPadLeft(a, b);
-    workArea->resultScale = workArea->fracA;
     int32_t n = RegLength(a);
     bool exchanged = n > 0 && !NotLess(a, b);
     const char* larger = RegText(exchanged ? b : a);
     const char* smaller = RegText(exchanged ? a : b);
-    int32_t signWidth = exchanged && signMode == 1 ? 1 : 0;
-    RegSetLength(r, n + signWidth);
+    RegSetLength(r, n);
     char* difference = RegText(r);
     uint64_t borrow = 0;
     int32_t i = n - 1;
     for (; i >= 7; i -= 8) {
         uint64_t columns = swar::SubtractColumns(swar::Columns(larger + i - 7), swar::Columns(smaller + i - 7), &borrow);
-        swar::StoreColumns(difference + i - 7 + signWidth, columns);
+        swar::StoreColumns(difference + i - 7, columns);
     }
     for (; i >= 0; --i) {
         int v = (larger[i] - '0') - (smaller[i] - '0') - static_cast<int>(borrow);
         borrow = v < 0;
-        difference[i + signWidth] = static_cast<char>('0' + v + (borrow ? 10 : 0));
+        difference[i] = static_cast<char>('0' + v + (borrow ? 10 : 0));
     }
-    if (signWidth) difference[0] = '-';
-    if (exchanged && signMode == 0) workArea->resultNegative = !workArea->resultNegative;
+    return exchanged;
 }
 
 }  // namespace grox

@@ -9,14 +9,13 @@ namespace grox {
 // different lengths compare as if the shorter had leading zeros. Changes nothing.
 int32_t NotLess(int32_t x, int32_t y);
 
-// r := a + b, resultScale := fracA. Registers a and b are first padded in place with
-// leading zeros to one length n; the sum has n digits, or n + 1 with a final carry
-// ("007" + "001" = "008", "999" + "1" = "1000" leaving b "001"). r is neither a nor b.
+// r := a + b. Registers a and b are first padded in place with leading zeros to one length
+// n; the sum has n digits, or n + 1 with a final carry ("007" + "001" = "008", "999" + "1"
+// = "1000" leaving b "001"). r is neither a nor b.
 void AddMagnitudes(int32_t a, int32_t b, int32_t r);
 
-// r := |a - b| with n digits (leading zeros kept), resultScale := fracA, after padding a
-// and b as AddMagnitudes does. When a < b, sign mode 1 puts "-" in front of r and sign
-// mode 0 inverts resultNegative instead ("1" - "100" gives "099"). r is neither a nor b.
-void SubtractMagnitudes(int32_t a, int32_t b, int32_t r, int32_t signMode);
+// r := |a - b| with n digits (leading zeros kept), after padding a and b as AddMagnitudes
+// does; returns true when a < b ("1" - "100" gives "099" and true). r is neither a nor b.
+bool SubtractMagnitudes(int32_t a, int32_t b, int32_t r);
 
 }  // namespace grox

@@ -2,12 +2,13 @@
 
 #include <cassert>
 
+#include "engine/limb_divide.h"
 #include "engine/limbs.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
-void DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
+Condition DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
     assert(q != a && q != b);
     Limb dividend[kMaxLimbs];
     Limb divisor[kMaxLimbs];
@@ -15,7 +16,7 @@ void DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
     int32_t length = RegLength(a);
     int32_t countU = DigitsToLimbs(RegText(a), length, dividend);
     int32_t countV = DigitsToLimbs(RegText(b), RegLength(b), divisor);
-    assert(countV > 0);
+    if (countV == 0) return Condition::DivisionByZero;
     int32_t countQ = 0;
     if (countU < countV) {
         workArea->inexact = countU > 0;
@@ -25,6 +26,7 @@ void DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
     }
     LimbsToDigits(quotient, countQ, RegText(q), length);
     RegSetLength(q, length);
+    return Condition::None;
 }
 
 }  // namespace grox

@@ -1,166 +1,116 @@
 #include "engine/drivers.h"
 
-#include <cstring>
-
 #include "engine/add_subtract.h"
 #include "engine/divide.h"
 #include "engine/finish.h"
 #include "engine/multiply.h"
 #include "engine/prepare.h"
-#include "engine/settings.h"
-#include "engine/short_operands.h"
+#include "engine/word_kernels.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
-Condition condition = Condition::None;
-
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-// Settings are stored unchecked; arithmetic refuses those that cannot give a readable
-// number: a decimal character that reads as part of a number, a thousands character that
-// does or that cannot be told from the decimal character, or negative fixed places.
-bool SettingsUsable() {
-    char decimal = settings.decimalChar;
-    char thousands = settings.thousandsChar;
-    if (decimal == '\0' || decimal == '-' || IsDigit(decimal)) return false;
-    if (settings.groupThousands &&
-        (thousands == '\0' || thousands == '-' || IsDigit(thousands) || thousands == decimal)) {
-        return false;
-    }
-    return !(settings.fixedDecimals && settings.decimalPlaces < 0);
+// Steps every driver shares up to its operation: the settings checked, the operands read
+// and lined up.
+Condition Begin(Operation operation, const Settings& settings, const char* textA,
+                const char* textB, NumberFormat* format, PreparedOperands* operands) {
+    if (workArea == nullptr) return Condition::NotInitialized;
+    Condition resolved = ResolveSettings(settings, format);
+    if (resolved != Condition::None) return resolved;
+    return PrepareOperands(operation, *format, textA, textB, operands);
 }
 
-int32_t Fail(Condition raised, char* output) {
-    static constexpr const char* kTexts[] = {"",
-                                             "Not Initialized",
-                                             "Invalid Settings",
-                                             "Invalid Operand",
-                                             "Result Too Long",
-                                             "Divide by Zero Error"};
-    condition = raised;
-    std::strcpy(output, kTexts[static_cast<int>(raised)]);
-    return 0;
+// Finishes the raw result that the operation left, in register 2 unless `digits` says
+// otherwise, straight into the output.
+Condition Finish(const NumberFormat& format, bool quotient, char* output,
+                 const char* digits = nullptr, int32_t length = 0) {
+    const WorkArea& w = *workArea;
+    RawResult raw{digits != nullptr ? digits : RegText(kResult),
+                  digits != nullptr ? length : RegLength(kResult),
+                  w.resultScale,
+                  w.resultNegative != 0,
+                  quotient,
+                  quotient && w.inexact != 0};
+    return FinishResult(raw, format, output);
 }
 
-// A call's prepared operands: two short integers, or registers 0 and 1. Each operation
-// below runs on whichever the call has and leaves its raw result in register 2.
-struct Operands {
-    bool isShort = false;
-    ShortOperands values{};
-};
-
-// Steps every driver shares up to its operation: the operands prepared.
-int32_t BeginOperation(const char* textA, const char* textB, char* output, ShortUse use,
-                       Operands* operands) {
-    condition = Condition::None;
-    if (workArea == nullptr) return Fail(Condition::NotInitialized, output);
-    if (!SettingsUsable()) return Fail(Condition::InvalidSettings, output);
-    operands->isShort = PrepareShortOperands(textA, textB, use, &operands->values);
-    if (operands->isShort) return 1;
-    if (!PrepareOperandTexts(textA, textB, use == ShortUse::Divide)) {
-        return Fail(Condition::InvalidOperand, output);
-    }
-    return 1;
-}
-
-// Finishes register 2's raw result straight into the output.
-int32_t EndOperation(char* output, int32_t divisionMode) {
-    if (!FinishResultInto(kResult, divisionMode, settings.fixedDecimals, output)) {
-        return Fail(Condition::ResultTooLong, output);
-    }
-    return 1;
-}
-
-void Add(const Operands& operands) {
-    if (operands.isShort) {
-        AddShort(operands.values.a, operands.values.b, kResult);
+void Add(const PreparedOperands& operands) {
+    if (operands.inWords) {
+        AddWords(operands.a, operands.b, kResult);
     } else {
         AddMagnitudes(kOperandA, kOperandB, kResult);
     }
 }
 
 // |A| - |B|, or |B| - |A| when `reversed`; a negative difference flips resultNegative.
-void Subtract(const Operands& operands, bool reversed) {
-    const Wide& a = operands.values.a;
-    const Wide& b = operands.values.b;
-    if (operands.isShort) {
-        SubtractShort(reversed ? b : a, reversed ? a : b, kResult);
+void Subtract(const PreparedOperands& operands, bool reversed) {
+    bool exchanged = operands.inWords
+                         ? SubtractWords(reversed ? operands.b : operands.a, reversed ? operands.a : operands.b, kResult)
+                         : SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult);
+    if (exchanged) workArea->resultNegative = !workArea->resultNegative;
+}
+
+// Adds the magnitudes when the signs (B's as the operation sees it) agree, else subtracts
+// them; the result takes A's sign unless B's magnitude is the larger.
+Condition AddOrSubtract(Operation operation, const Settings& settings, const char* textA,
+                        const char* textB, char* output) {
+    NumberFormat format;
+    PreparedOperands operands;
+    Condition begun = Begin(operation, settings, textA, textB, &format, &operands);
+    if (begun != Condition::None) return begun;
+    WorkArea& w = *workArea;
+    const bool negativeB = (w.negB != 0) != (operation == Operation::Subtract);
+    if ((w.negA != 0) == negativeB) {
+        w.resultNegative = w.negA;
+        Add(operands);
+    } else if (operation == Operation::Add) {
+        // The difference of the magnitudes, positive unless the negative one is larger.
+        w.resultNegative = 0;
+        Subtract(operands, w.negA != 0);
     } else {
-        SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult, 0);
+        w.resultNegative = w.negA;
+        Subtract(operands, false);
     }
-}
-
-int32_t Multiply(const Operands& operands) {
-    if (!operands.isShort) return MultiplyMagnitudes(kOperandA, kOperandB, kResult);
-    MultiplyShort(operands.values.a, operands.values.b, kResult);
-    return 1;
-}
-
-bool DivisorIsZero(const Operands& operands) {
-    if (operands.isShort) return operands.values.b == 0;
-    const char* text = RegText(kOperandB);
-    for (int32_t i = 0; i < RegLength(kOperandB); ++i) {
-        if (text[i] != '0') return false;
-    }
-    return true;
-}
-
-void Divide(const Operands& operands) {
-    if (operands.isShort) {
-        DivideShort(operands.values.a, operands.values.b, kResult);
-    } else {
-        DivideMagnitudes(kOperandA, kOperandB, kResult);
-    }
+    return Finish(format, false, output);
 }
 
 }  // namespace
 
-int32_t DoAdd(const char* textA, const char* textB, char* output) {
-    Operands operands;
-    if (!BeginOperation(textA, textB, output, ShortUse::AddOrSubtract, &operands)) return 0;
-    WorkArea& w = *workArea;
-    if (w.negA == w.negB) {
-        w.resultNegative = w.negA;
-        Add(operands);
-    } else {
-        // The difference of the magnitudes, positive unless the negative one is larger.
-        w.resultNegative = 0;
-        Subtract(operands, w.negA);
-    }
-    return EndOperation(output, 0);
+Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output) {
+    return AddOrSubtract(Operation::Add, settings, textA, textB, output);
 }
 
-int32_t DoSubtract(const char* textA, const char* textB, char* output) {
-    Operands operands;
-    if (!BeginOperation(textA, textB, output, ShortUse::AddOrSubtract, &operands)) return 0;
-    WorkArea& w = *workArea;
-    w.resultNegative = w.negA;
-    if (w.negA == w.negB) {
-        Subtract(operands, false);
-    } else {
-        Add(operands);
-    }
-    return EndOperation(output, 0);
+Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output) {
+    return AddOrSubtract(Operation::Subtract, settings, textA, textB, output);
 }
 
-int32_t DoMultiply(const char* textA, const char* textB, char* output) {
-    Operands operands;
-    if (!BeginOperation(textA, textB, output, ShortUse::Multiply, &operands)) return 0;
+Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output) {
+    NumberFormat format;
+    PreparedOperands operands;
+    Condition begun = Begin(Operation::Multiply, settings, textA, textB, &format, &operands);
+    if (begun != Condition::None) return begun;
     workArea->resultNegative = workArea->negA != workArea->negB;
-    if (!Multiply(operands)) return Fail(Condition::ResultTooLong, output);
-    return EndOperation(output, 0);
+    if (operands.inWords) {
+        MultiplyWords(operands.a, operands.b, kResult);
+        return Finish(format, false, output);
+    }
+    char product[kProductCapacity];
+    int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product);
+    return Finish(format, false, output, product, width);
 }
 
-int32_t DoDivide(const char* textA, const char* textB, char* output) {
-    Operands operands;
-    if (!BeginOperation(textA, textB, output, ShortUse::Divide, &operands)) return 0;
+Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output) {
+    NumberFormat format;
+    PreparedOperands operands;
+    Condition begun = Begin(Operation::Divide, settings, textA, textB, &format, &operands);
+    if (begun != Condition::None) return begun;
     workArea->resultNegative = workArea->negA != workArea->negB;
-    if (DivisorIsZero(operands)) return Fail(Condition::DivisionByZero, output);
-    Divide(operands);
-    return EndOperation(output, 1);
+    Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)
+                                         : DivideMagnitudes(kOperandA, kOperandB, kResult);
+    if (divided != Condition::None) return divided;
+    return Finish(format, true, output);
 }
 
 }  // namespace grox

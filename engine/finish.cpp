@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "engine/settings.h"
 #include "engine/swar.h"
 #include "engine/work_area.h"
 
@@ -18,6 +17,7 @@ struct Layout {
     const char* raw;
     int32_t rawLength;
     int32_t scale;
+    const NumberFormat* format;
     int32_t integerBegin;     // integer digits are raw[integerBegin, integerEnd) ...
     int32_t integerEnd;
     int32_t integerDigits;    // ... or a single "0" when that range is empty
@@ -56,11 +56,12 @@ int32_t TrimmedFraction(const Layout& layout) {
     return fractionDigits;
 }
 
-Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
+Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     Layout layout{};
-    layout.raw = RegText(r);
-    layout.rawLength = RegLength(r);
-    layout.scale = workArea->resultScale;
+    layout.raw = rawResult.digits;
+    layout.rawLength = rawResult.length;
+    layout.scale = rawResult.scale;
+    layout.format = &format;
     assert(layout.scale >= 0);
     layout.integerEnd = std::max(0, layout.rawLength - layout.scale);
     // Leading zeros go, eight at a time while eight remain: a quotient has many.
@@ -74,8 +75,8 @@ Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
     }
     layout.integerDigits = std::max(1, layout.integerEnd - layout.integerBegin);
     layout.roundAt = -1;
-    if (fixedFlag) {
-        int32_t places = settings.decimalPlaces;
+    if (format.fixedPlaces != kFloating) {
+        int32_t places = format.fixedPlaces;
         assert(places >= 0);
         if (places >= layout.scale) {
             layout.fractionKept = layout.scale;
@@ -84,11 +85,11 @@ Layout LayOut(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
             layout.fractionKept = places;
             layout.roundAt = places;
         }
-    } else if (divisionMode) {
+    } else if (rawResult.quotient) {
         assert(layout.scale > 0);  // a quotient always carries its guard digit
         layout.fractionKept = layout.scale - 1;
         layout.roundAt = layout.scale - 1;  // the guard digit
-        layout.trimZeros = layout.scale > 1 && !workArea->inexact;
+        layout.trimZeros = layout.scale > 1 && !rawResult.inexact;
     } else {
         layout.fractionKept = layout.scale;
         layout.trimZeros = layout.scale > 1;
@@ -142,7 +143,7 @@ void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) 
 // new left end.
 int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
     bool carryOut = CarriesOut(layout);
-    int32_t group = settings.groupThousands ? 3 : layout.integerDigits + 1;
+    int32_t group = layout.format->groupThousands ? 3 : layout.integerDigits + 1;
     for (int32_t remaining = layout.integerDigits + carryOut; remaining > 0;) {
         int32_t run = std::min(group, remaining);
         remaining -= run;
@@ -153,27 +154,27 @@ int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
         } else {
             WriteDigits(layout, remaining - carryOut, run, text + end);
         }
-        if (remaining > 0) text[--end] = settings.thousandsChar;
+        if (remaining > 0) text[--end] = layout.format->thousandsChar;
     }
     return end;
 }
 
 int32_t IntegerWidth(const Layout& layout) {
     int32_t digits = layout.integerDigits + (CarriesOut(layout) ? 1 : 0);
-    return digits + (settings.groupThousands ? (digits - 1) / 3 : 0);
+    return digits + (layout.format->groupThousands ? (digits - 1) / 3 : 0);
 }
 
-// Writes the finished text to out; its length, or -1 when it would pass kTextLimit.
-int32_t WriteFinished(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out) {
-    assert(out != RegText(r));
-    Layout layout = LayOut(r, divisionMode, fixedFlag);
+}  // namespace
+
+Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* out) {
+    assert(out != raw.digits);
+    Layout layout = LayOut(raw, format);
     RoundLastDigit(layout);
 
     int32_t fractionDigits = layout.trimZeros ? TrimmedFraction(layout) : layout.fractionKept;
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
-    int64_t length = (workArea->resultNegative ? 1 : 0) + IntegerWidth(layout) +
-                     (fractionWidth > 0 ? fractionWidth + 1 : 0);
-    if (length > kTextLimit) return -1;
+    int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
+    if (length > kTextLimit) return Condition::ResultTooLong;
 
     // Written from the right.
     int32_t end = static_cast<int32_t>(length);
@@ -184,26 +185,11 @@ int32_t WriteFinished(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* 
     }
     end -= fractionDigits;
     WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
-    if (fractionWidth > 0) out[--end] = settings.decimalChar;
+    if (fractionWidth > 0) out[--end] = format.decimalChar;
     end = GroupThousands(layout, out, end);
-    if (workArea->resultNegative) out[--end] = '-';
+    if (raw.negative) out[--end] = '-';
     assert(end == 0);
-    return static_cast<int32_t>(length);
-}
-
-}  // namespace
-
-int32_t FinishResultInto(int32_t r, int32_t divisionMode, int32_t fixedFlag, char* out) {
-    return WriteFinished(r, divisionMode, fixedFlag, out) >= 0;
-}
-
-int32_t FinishResult(int32_t r, int32_t divisionMode, int32_t fixedFlag) {
-    assert(r != kScratch);
-    int32_t length = WriteFinished(r, divisionMode, fixedFlag, RegText(kScratch));
-    if (length < 0) return 0;
-    workArea->lengths[kScratch] = length;
-    RegCopy(r, kScratch);
-    return 1;
+    return Condition::None;
 }
 
 }  // namespace grox

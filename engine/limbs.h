@@ -1,6 +1,9 @@
 // Digit strings as numbers in base 10^9, least significant limb first: the form in which
-// multiplication and division work nine decimal digits at a time. Conversions happen only
-// at the edges of an operation; its registers hold decimal digits before and after.
+// long multiplication and division work nine decimal digits at a time. Conversion happens
+// only at the edges of an operation: its operands and its raw result are decimal digits.
+//
+// "000123456789012" is the limbs {456789012, 123} (count 2); back to 15 digits it is
+// "000123456789012" again, to 12 digits "123456789012".
 #pragma once
 #include <cstdint>
 
@@ -15,7 +18,8 @@ constexpr int32_t kLimbDigits = 9;
 constexpr int32_t kMaxLimbs = (kRegisterCapacity + kLimbDigits - 1) / kLimbDigits;
 
 // limbs := the value of digits[0, length); returns the limb count without leading zero
-// limbs (0 for the value zero). limbs has room for kMaxLimbs.
+// limbs (0 for the value zero). Precondition: length <= kRegisterCapacity, so that limbs,
+// with room for kMaxLimbs, holds them all.
 int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs);
 
 // digits[0, length) := the value of limbs[0, count), right-aligned with leading zeros.
@@ -25,12 +29,5 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
 // Writes the digits of value without leading zeros ("0" for zero) to out; returns how
 // many, at most 20.
 int32_t WriteWord(uint64_t value, char* out);
-
-// product[0, countA + countB) := a * b. product is none of a and b.
-void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product);
-
-// quotient[0, countU - countV + 1) := u / v; returns 1 when the remainder is not zero.
-// Preconditions: countV >= 1, v[countV - 1] != 0, countU >= countV.
-int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient);
 
 }  // namespace grox

@@ -1,22 +1,17 @@
-// Long multiplication of unsigned digit strings in registers.
+// Long multiplication of the unsigned digit strings in two registers.
 #pragma once
 #include <cstdint>
 
+#include "engine/work_area.h"
+
 namespace grox {
 
-// dst := src * digit followed by `shift` zeros, the last carry always written in front:
-// "12" * 4 gives "048", with shift 2 "04800"; an empty src gives "0". The zeros are left
-// off when they would take the text past kTextLimit. src is unchanged; 0 when src is too
-// long for the product to fit a register.
-int32_t MultiplyByDigit(int32_t src, int32_t dst, int32_t digit, int32_t shift);
+// The longest product of two register texts: more than a register holds, so it is written
+// to a buffer of its own, which the finisher reads as it reads a register.
+constexpr int32_t kProductCapacity = 2 * kRegisterCapacity;
 
-// r := a * b as the raw product of length(a) + length(b) digits, leading zeros included
-// ("12" * "34" gives "0408"); "0" when b is empty. fracA, fracB and resultScale become
-// fracA + fracB. a and b are unchanged; r is neither.
-// A product too long for a register drops what its finished text cannot show: leading
-// zeros, and low fraction digits that neither fixed-mode rounding nor floating-mode
-// trimming looks at, resultScale counting what remains. Returns 0 when even that does not
-// fit.
-int32_t MultiplyMagnitudes(int32_t a, int32_t b, int32_t r);
+// product[0, n) := a * b with n = length(a) + length(b) digits, leading zeros included
+// ("12" * "34" gives "0408"); returns n. product has room for kProductCapacity digits.
+int32_t MultiplyMagnitudes(int32_t a, int32_t b, char* product);
 
 }  // namespace grox

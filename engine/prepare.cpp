@@ -1,126 +1,104 @@
 #include "engine/prepare.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cassert>
 
-#include "engine/settings.h"
-#include "engine/swar.h"
+#include "engine/operand.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
+#ifdef GROX_TEST_SEAMS
+bool seamForceRegisterKernels = false;
+bool seamLastChoseWords = false;
+#endif
+
 namespace {
 
-// Reads the number text text[0, length) into register r in one pass: its digits go in, a
-// leading "-" goes into *negative, the decimal character goes and the digits after it are
-// counted into *fractionDigits ("5." has none); every other character is dropped. 0 for
-// text that is not a number, or that keeps more than kTextLimit characters, sign and point
-// included. The text may be register r's own: no digit is written past the character
-// being read.
-int32_t ReadNumber(const char* text, int32_t length, int32_t r, int32_t* negative, int32_t* fractionDigits) {
-    char* out = RegText(r);
-    const bool separate = text != out;
-    const char decimal = settings.decimalChar;
-    int32_t digits = 0;      // digits written, never more than the characters read
-    int32_t decimalAt = -1;  // digits before the decimal character
-    *negative = 0;
-    for (int32_t i = 0; i < length;) {
-        // Words of eight digits move whole. A word with other characters brings its leading
-        // digits along only where its other bytes overwrite nothing unread.
-        while (i + 8 <= length) {
-            uint64_t word = swar::Load(text + i);
-            uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
-            if (nonDigits == 0) {
-                swar::Store(out + digits, word);
-                digits += 8;
-                i += 8;
-                continue;
-            }
-            if (separate || digits == i) {
-                swar::Store(out + digits, word);
-                int32_t run = __builtin_ctzll(nonDigits) / 8;
-                digits += run;
-                i += run;
-            }
-            break;
-        }
-        if (i == length) break;
-        // Then one character: one that is not a digit, or one of the last seven.
-        char ch = text[i++];
-        if (static_cast<unsigned char>(ch - '0') < 10) {
-            out[digits++] = ch;
-        } else if (ch == '-') {
-            if (digits > 0 || *negative || decimalAt >= 0) return 0;  // a sign only comes first
-            *negative = 1;
-        } else if (ch == decimal) {
-            if (decimalAt >= 0) return 0;
-            decimalAt = digits;
-        }
-    }
-    int32_t kept = digits + *negative + (decimalAt >= 0 ? 1 : 0);  // sign and point included
-    if (kept > kTextLimit) return 0;
-    RegSetLength(r, digits);
-    *fractionDigits = decimalAt < 0 ? 0 : digits - decimalAt;
-    return 1;
-}
+// Zeros appended to each operand's digits to line them up.
+struct Shifts {
+    int64_t a = 0;
+    int64_t b = 0;
+};
 
-int32_t LineUp(int32_t a, int32_t b, int32_t fracA, int32_t fracB, int32_t fixedPlaces) {
-    int64_t common = std::max({fracA, fracB, fixedPlaces});
+// The most digits each lined-up operand may have for the word kernels: a sum of two
+// operands and a product of two stay under 2^128.
+constexpr int32_t kSumDigits = kWideDigits - 1;
+constexpr int32_t kFactorDigits = kWordDigits;
+static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[kWideDigits],
+              "a sum of two lined-up operands fits a Wide");
+
+Condition LineUp(Operation operation, const Operand& a, const Operand& b, int32_t fixedPlaces,
+                 Shifts* shifts) {
+    int64_t common = std::max({a.fraction, b.fraction, fixedPlaces});
     // The lined-up texts are measured with the decimal character they would show.
     int64_t decimalChar = common > 0 ? 1 : 0;
-    if (RegLength(a) + (common - fracA) + decimalChar > kTextLimit ||
-        RegLength(b) + (common - fracB) + decimalChar > kTextLimit) {
-        return 0;
+    shifts->a = common - a.fraction;
+    shifts->b = common - b.fraction;
+    if (a.digits + shifts->a + decimalChar > kTextLimit || b.digits + shifts->b + decimalChar > kTextLimit) {
+        return Condition::InvalidOperand;
     }
-    RegAppendN(a, '0', static_cast<int32_t>(common - fracA));
-    RegAppendN(b, '0', static_cast<int32_t>(common - fracB));
-    workArea->fracA = workArea->fracB = static_cast<int32_t>(common);
-    return 1;
+    WorkArea& w = *workArea;
+    w.fracA = w.fracB = w.resultScale = static_cast<int32_t>(operation == Operation::Multiply ? 2 * common : common);
+    return Condition::None;
 }
 
-// Register a, the dividend, scaled for a divisor with fracB fraction digits.
-int32_t ScaleForDivision(int32_t a, int32_t fracA, int32_t fracB, int32_t fixedPlaces) {
-    int64_t quotientDigits = std::max({fracA, fixedPlaces, settings.divisionDigits});
+Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberFormat& format,
+                           Shifts* shifts) {
+    int64_t quotientDigits = std::max({a.fraction, format.fixedPlaces, format.quotientDigits});
     // The divisor's fraction digits move both operands' points; then the dividend gets
     // the zeros for the quotient's fraction digits and one for the guard digit.
-    int64_t zeros = fracB + (quotientDigits - fracA) + 1;
-    if (RegLength(a) + zeros > kTextLimit) return 0;
-    RegAppendN(a, '0', static_cast<int32_t>(zeros));
-    workArea->fracA = workArea->resultScale = static_cast<int32_t>(quotientDigits + 1);
-    workArea->fracB = fracB;
-    return 1;
+    shifts->a = b.fraction + (quotientDigits - a.fraction) + 1;
+    shifts->b = 0;
+    if (a.digits + shifts->a > kTextLimit) return Condition::InvalidOperand;
+    WorkArea& w = *workArea;
+    w.fracA = w.resultScale = static_cast<int32_t>(quotientDigits + 1);
+    w.fracB = b.fraction;
+    return Condition::None;
 }
 
-// Lines up or scales registers a and b, read with fracA and fracB fraction digits.
-int32_t Arrange(int32_t a, int32_t b, int32_t fracA, int32_t fracB, int32_t divisionMode) {
-    int32_t fixedPlaces = settings.fixedDecimals ? settings.decimalPlaces : 0;
-    return divisionMode ? ScaleForDivision(a, fracA, fracB, fixedPlaces)
-                        : LineUp(a, b, fracA, fracB, fixedPlaces);
+// Whether both lined-up operands fit the word kernels of the operation.
+bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shifts& shifts) {
+#ifdef GROX_TEST_SEAMS
+    if (seamForceRegisterKernels) return false;
+#endif
+    int32_t limit = operation == Operation::Multiply ? kFactorDigits
+                    : operation == Operation::Divide ? kWideDigits
+                                                     : kSumDigits;
+    return a.digits + shifts.a <= limit && b.digits + shifts.b <= limit;
 }
 
 }  // namespace
 
-int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode) {
-    int32_t fracA = 0;
-    int32_t fracB = 0;
-    if (!ReadNumber(RegText(a), RegLength(a), a, &workArea->negA, &fracA) ||
-        !ReadNumber(RegText(b), RegLength(b), b, &workArea->negB, &fracB)) {
-        return 0;
+Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
+                          const char* textB, PreparedOperands* prepared) {
+    Operand a;
+    Operand b;
+    if (ReadOperand(textA, format.decimalChar, kOperandA, &a) != Condition::None ||
+        ReadOperand(textB, format.decimalChar, kOperandB, &b) != Condition::None) {
+        return Condition::InvalidOperand;
     }
-    return Arrange(a, b, fracA, fracB, divisionMode);
-}
-
-int32_t PrepareOperandTexts(const char* textA, const char* textB, int32_t divisionMode) {
-    size_t lengthA = strnlen(textA, kRegisterBytes);
-    size_t lengthB = strnlen(textB, kRegisterBytes);
-    if (lengthA > kRegisterCapacity || lengthB > kRegisterCapacity) return 0;
-    int32_t fracA = 0;
-    int32_t fracB = 0;
-    if (!ReadNumber(textA, static_cast<int32_t>(lengthA), kOperandA, &workArea->negA, &fracA) ||
-        !ReadNumber(textB, static_cast<int32_t>(lengthB), kOperandB, &workArea->negB, &fracB)) {
-        return 0;
+    Shifts shifts;
+    Condition lined = operation == Operation::Divide
+                          ? ScaleForDivision(a, b, format, &shifts)
+                          : LineUp(operation, a, b, std::max(format.fixedPlaces, 0), &shifts);
+    if (lined != Condition::None) return lined;
+    workArea->negA = a.negative;
+    workArea->negB = b.negative;
+    prepared->inWords = FitWords(operation, a, b, shifts);
+#ifdef GROX_TEST_SEAMS
+    seamLastChoseWords = prepared->inWords;
+#endif
+    if (prepared->inWords) {
+        prepared->a = a.value * kWidePowersOfTen[static_cast<size_t>(shifts.a)];
+        prepared->b = b.value * kWidePowersOfTen[static_cast<size_t>(shifts.b)];
+    } else {
+        // Room was measured above.
+        [[maybe_unused]] int32_t appended = RegAppendN(kOperandA, '0', static_cast<int32_t>(shifts.a)) &
+                                            RegAppendN(kOperandB, '0', static_cast<int32_t>(shifts.b));
+        assert(appended);
     }
-    return Arrange(kOperandA, kOperandB, fracA, fracB, divisionMode);
+    return Condition::None;
 }
 
 }  // namespace grox

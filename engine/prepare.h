@@ -1,32 +1,46 @@
-// Operand preparation: turns the operand texts in two registers into bare unsigned digit
-// strings, with signs and decimal-point positions moved into the work area's fields.
-//
-// Accepted number text: every byte other than "-", a digit or the decimal character is
-// ignored ("$ 1,234.50" reads 1234.50, "1e3" reads 13). A "-" that is the first kept
-// character makes the number negative; the rest must be digits with at most one decimal
-// character ("5." is 5, ".5" is 0.5, "", "-" and "abc" are zero). Anything else is refused.
+// Operand preparation: reads both operand texts and lines them up for their operation,
+// then chooses the kernels that run it: machine words when the lined-up operands fit one,
+// the registers otherwise. Every scale rule of the four operations is here.
 #pragma once
 #include <cstdint>
 
+#include "engine/condition.h"
+#include "engine/settings.h"
+#include "engine/wide.h"
+
 namespace grox {
 
-// Prepares registers a and b, leaving negA, negB, fracA and fracB.
-// Addition, subtraction, multiplication (divisionMode 0): both registers end with the same
-// number F of fraction digits, F being the larger of the two operands' own counts and, in
-// fixed mode, decimalPlaces: "12.5" and "3.25" become "1250" and "325" with F = 2.
-// Division (divisionMode nonzero): b becomes the divisor as an integer and a the dividend
-// scaled by the same power of ten and extended with zeros, so that a / b read with fracA
-// fraction digits is the quotient cut after fracA digits; fracA = resultScale = the largest
-// of the dividend's own fraction digits, decimalPlaces (fixed mode) and divisionDigits,
-// plus one guard digit.
-// Returns 0, leaving the registers undefined, when an operand is not well-formed, keeps
-// more than kTextLimit characters, or would pass kTextLimit characters once lined up
-// (decimal character included) or extended.
-// Precondition: the decimal character is none of NUL, "-" and the digits.
-int32_t PrepareOperands(int32_t a, int32_t b, int32_t divisionMode);
+enum class Operation { Add, Subtract, Multiply, Divide };
 
-// PrepareOperands for texts that are not in registers yet: textA and textB are read
-// straight into registers 0 and 1. Returns 0 also for a text over kRegisterCapacity bytes.
-int32_t PrepareOperandTexts(const char* textA, const char* textB, int32_t divisionMode);
+// The operands, lined up, as the chosen kernels take them.
+struct PreparedOperands {
+    bool inWords;  // true: a and b below; false: the digit strings in registers 0 and 1
+    Wide a;        // operand A as an integer over its lined-up fraction digits; the dividend
+    Wide b;        // operand B, lined up; the divisor
+};
+
+// Reads textA and textB (registers 0 and 1 receive their digits) and lines them up,
+// leaving negA and negB, fracA, fracB and resultScale:
+//  - addition and subtraction: both operands get the same number F of fraction digits, the
+//    larger of their own counts and, in fixed mode, fixedPlaces ("12.5" and "3.25" become
+//    1250 and 325 with F = 2); resultScale = F;
+//  - multiplication: lined up the same way; the product's scale fracA = fracB =
+//    resultScale = 2F;
+//  - division: the divisor is taken as an integer and the dividend scaled by the same power
+//    of ten and extended, so that a / b read with fracA fraction digits is the quotient cut
+//    after fracA digits: fracA = resultScale = the largest of the dividend's own fraction
+//    digits, fixedPlaces and quotientDigits, plus one guard digit; fracB = the divisor's
+//    fraction digits.
+// Returns Condition::InvalidOperand when an operand is refused by ReadOperand or would pass
+// kTextLimit characters once lined up (decimal character included) or extended.
+Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
+                          const char* textB, PreparedOperands* prepared);
+
+#ifdef GROX_TEST_SEAMS
+// The test build can send every operation through the register kernels, and tells which
+// kernels the last preparation chose.
+extern bool seamForceRegisterKernels;
+extern bool seamLastChoseWords;
+#endif
 
 }  // namespace grox

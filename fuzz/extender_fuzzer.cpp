@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "decimal_oracle.h"
-#include "engine/settings.h"
+#include "host/settings.h"
 #include "platform/test_seams.h"
 #include "zel_extender.h"
 

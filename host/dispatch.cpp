@@ -2,8 +2,9 @@
 // the host initialises, enumerates, terminates and calls the script functions.
 #include "host/dispatch.h"
 
-#include "engine/drivers.h"
+#include "engine/work_area.h"
 #include "host/function_table.h"
+#include "host/settings.h"
 #include "host/work_area_memory.h"
 #include "platform/string_resources.h"
 #include "platform/text.h"
@@ -24,7 +25,9 @@ int32_t lastError = 0;
 namespace {
 
 constexpr int32_t kInterfaceVersion = 4;
-constexpr int kResultBufferBytes = 2048;
+// Every result text is at most kTextLimit characters: one register's worth.
+constexpr int kResultBufferBytes = kRegisterBytes;
+static_assert(kResultBufferBytes >= kTextLimit + 1, "a finished text and its terminator fit");
 constexpr int kMessageBufferBytes = 256;
 
 int32_t AgreeInterfaceVersion(const int32_t* offered, int32_t count) {
@@ -36,7 +39,7 @@ int32_t AgreeInterfaceVersion(const int32_t* offered, int32_t count) {
 }
 
 int32_t Initialise(void* failureBuffer) {
-    if (OpenWorkArea()) return kScriptFunctionCount;
+    if (OpenWorkArea()) return ScriptFunctionCount();
     if (failureBuffer != nullptr) {
         lstrcpynA(static_cast<char*>(failureBuffer), "Mem allocation failed", 22);
     }
@@ -49,16 +52,17 @@ void SetTextResult(ValueRecord* result, char* buffer) {
     result->text = buffer;
 }
 
-// Runs script function `number` into `result`; returns the callback status.
-int32_t RunScriptFunction(int32_t number, const ValueRecord* args, ValueRecord* result,
-                          char* resultBuffer, char* messageBuffer) {
-    const ScriptFunction& function = FindScriptFunction(number);
+// Runs `function` into `result`; returns the callback status. Every condition an engine
+// routine raises reaches the host here, as the one general error.
+int32_t RunScriptFunction(const ScriptFunction& function, const ValueRecord* args,
+                          ValueRecord* result, char* resultBuffer, char* messageBuffer) {
     if (function.integerFunction != nullptr) {
         result->integerValue = function.integerFunction(args);
         result->valueType = ZEL_VALUE_INTEGER;
         return ZEL_STATUS_OK;
     }
-    if (function.textFunction(ArgumentText(args, 0), ArgumentText(args, 1), resultBuffer)) {
+    Condition condition = function.textFunction(settings, ArgumentText(args, 0), ArgumentText(args, 1), resultBuffer);
+    if (condition == Condition::None) {
         SetTextResult(result, resultBuffer);
         return ZEL_STATUS_OK;
     }
@@ -111,8 +115,8 @@ extern "C" GROX_EXPORT int32_t ZELExtender2(intptr_t, intptr_t, int32_t hostTag,
     char messageBuffer[kMessageBufferBytes];
     messageBuffer[0] = '\0';
     int32_t status = ZEL_STATUS_ERROR;
-    if (number >= 0 && number < kScriptFunctionCount) {
-        status = RunScriptFunction(number, static_cast<const ValueRecord*>(args), result,
+    if (const ScriptFunction* function = FindScriptFunction(number)) {
+        status = RunScriptFunction(*function, static_cast<const ValueRecord*>(args), result,
                                    resultBuffer, messageBuffer);
     } else {
         // An unknown number gets the text of a string the module does not carry: empty.

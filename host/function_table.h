@@ -3,16 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/condition.h"
+#include "engine/settings.h"
 #include "zel_extender.h"
 
 namespace grox {
 
-constexpr int32_t kScriptFunctionCount = 9;
-
 // A script function with an integer result: reads its arguments, returns the integer.
 using IntegerFunction = int32_t (*)(const ValueRecord* args);
 // A script function with a text result: an arithmetic driver.
-using TextFunction = int32_t (*)(const char* textA, const char* textB, char* output);
+using TextFunction = Condition (*)(const Settings& settings, const char* textA,
+                                   const char* textB, char* output);
 
 struct ScriptFunction {
     FunctionEntry entry;  // what the host receives; the name is lower-cased on the way out
@@ -20,14 +21,17 @@ struct ScriptFunction {
     TextFunction textFunction;
 };
 
+// How many script functions the table holds, numbered 0 to the count less one.
+int32_t ScriptFunctionCount();
+
 // The text of argument `index`; a null text reads as the empty text.
 const char* ArgumentText(const ValueRecord* args, int index);
 
-// Entry `number` for 0 to kScriptFunctionCount - 1.
-const ScriptFunction& FindScriptFunction(int32_t number);
+// The script function `number`, or null for a number the table does not hold.
+const ScriptFunction* FindScriptFunction(int32_t number);
 
 // Copies entry tableIndex into hostEntry (unless it is null), with its name lower-cased
-// and nameLength set. Returns 1 for an entry, 0 at or beyond the end of the table, where
+// and nameLength set. Returns 1 for an entry, 0 at or beyond the table's terminator, where
 // hostEntry is not touched.
 int32_t EnumerateFunction(uint32_t tableIndex, FunctionEntry* hostEntry);
 

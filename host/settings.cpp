@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/settings.h"
 #include "platform/locale_info.h"
 
 namespace grox {

@@ -2,7 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/settings.h"
+
 namespace grox {
+
+// The module-wide settings, which every arithmetic call receives.
+extern Settings settings;
 
 // grox_SetOptions(fixed, divisionDigits, places, group, ownSeparators, decimal, thousands):
 // stores the first four unchecked; with ownSeparators nonzero the separators are the two

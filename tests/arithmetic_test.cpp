@@ -46,20 +46,32 @@ std::string Describe(const ::testing::TestParamInfo<Row>& info) {
            std::to_string(info.index);
 }
 
+using ArithmeticKernels = InitialisedModule;
+
 class Arithmetic : public InitialisedModule, public ::testing::WithParamInterface<Row> {};
 
-// Each row twice: as written, and with a space before each operand, which reading ignores
-// but which sends short plain numbers the long way, through the registers.
+// Each row on both kernel families: as preparation chooses (every row here fits the word
+// kernels), and forced through the registers.
 TEST_P(Arithmetic, GivesTheExpectedText) {
     const Row& row = GetParam();
     const Mode& m = row.mode;
     SetOptions(m.fixed, m.divisionDigits, m.places, m.group, 1, m.decimal, m.thousands);
     EXPECT_EQ(grox::test::Arithmetic(row.function, row.a, row.b), row.expected)
         << row.a << " and " << row.b;
-    std::string spacedA = std::string(" ") + row.a;
-    std::string spacedB = std::string(" ") + row.b;
-    EXPECT_EQ(grox::test::Arithmetic(row.function, spacedA.c_str(), spacedB.c_str()), row.expected)
-        << row.a << " and " << row.b << ", each after a space";
+    ForceRegisterKernels force;
+    EXPECT_EQ(grox::test::Arithmetic(row.function, row.a, row.b), row.expected)
+        << row.a << " and " << row.b << ", through the registers";
+    EXPECT_FALSE(seamLastChoseWords);
+}
+
+TEST_F(ArithmeticKernels, TheSeamSwitchesKernels) {
+    for (int32_t function : {kAdd, kSubtract, kMultiply, kDivide}) {
+        EXPECT_EQ(grox::test::Arithmetic(function, "6", "3").substr(0, 5) == "ERROR", false);
+        EXPECT_TRUE(seamLastChoseWords) << function;
+        ForceRegisterKernels force;
+        grox::test::Arithmetic(function, "6", "3");
+        EXPECT_FALSE(seamLastChoseWords) << function;
+    }
 }
 
 const Row kAddRows[] = {

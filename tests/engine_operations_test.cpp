@@ -1,4 +1,5 @@
-// The engine's named operations on registers: what each leaves in its registers and fields.
+// The engine's named operations: what preparation, each kernel and the finisher leave in
+// their registers, fields and output.
 #include <string>
 
 #include "engine/add_subtract.h"
@@ -6,209 +7,246 @@
 #include "engine/finish.h"
 #include "engine/multiply.h"
 #include "engine/prepare.h"
-#include "engine/work_area.h"
-#include "module_support.h"
+#include "engine/word_kernels.h"
+#include "engine_support.h"
 
 namespace grox::test {
 namespace {
 
-std::string Text(int32_t r) { return std::string(RegText(r), static_cast<size_t>(RegLength(r))); }
-
-class EngineOperations : public InitialisedModule {};
-
-struct PrepareRow {
-    int32_t division;
-    int32_t fixed, places, divisionDigits;
-    char decimal;
-    const char *a, *b, *registerA, *registerB;
-    int32_t fracA, fracB, negA, negB;
+class EngineOperations : public EngineTest {
+protected:
+    void TearDown() override {
+        seamForceRegisterKernels = false;
+        EngineTest::TearDown();
+    }
 };
 
-TEST_F(EngineOperations, PrepareOperands) {
-        const PrepareRow rows[] = {
-        {0, 0, 0, 9, '.', "12.5", "3.25", "1250", "325", 2, 2, 0, 0},
-        {0, 0, 0, 9, '.', "-1,234.5", "+7", "12345", "70", 1, 1, 1, 0},
-        {0, 0, 0, 9, '.', "5.", "-.5", "50", "5", 1, 1, 0, 1},
-        {0, 0, 0, 9, '.', "", ".", "", "", 0, 0, 0, 0},
-        {0, 0, 0, 9, '.', "abc", "1e3", "", "13", 0, 0, 0, 0},
-        {0, 0, 0, 9, '.', "0.000", "1", "0000", "1000", 3, 3, 0, 0},
-        {0, 0, 0, 9, ',', "1,5", "2,25", "150", "225", 2, 2, 0, 0},
-        {0, 0, 0, 9, ',', "1.5", "2,25", "1500", "225", 2, 2, 0, 0},
-        {0, 1, 4, 9, '.', "12.5", "3.25", "125000", "32500", 4, 4, 0, 0},
-        {0, 1, 2, 9, '.', "12", "3", "1200", "300", 2, 2, 0, 0},
-        {0, 1, 2, 9, '.', "12.345", "3", "12345", "3000", 3, 3, 0, 0},
-        {0, 0, 0, 9, '.', "-", "-5.", "", "5", 0, 0, 1, 1},
-        {1, 0, 0, 9, '.', "1", "3", "10000000000", "3", 10, 0, 0, 0},
-        {1, 0, 0, 9, '.', "10", "0.25", "10000000000000", "025", 10, 2, 0, 0},
-        {1, 0, 0, 9, '.', "1.5", "0.3", "150000000000", "03", 10, 1, 0, 0},
-        {1, 0, 0, 9, '.', "0.001", "7", "00010000000", "7", 10, 0, 0, 0},
-        {1, 0, 0, 9, '.', "-6", "-0.5", "600000000000", "05", 10, 1, 1, 1},
-        {1, 0, 0, 0, '.', "1", "3", "10", "3", 1, 0, 0, 0},
-        {1, 1, 5, 2, '.', "1.25", "3", "1250000", "3", 6, 0, 0, 0},
-        {1, 0, 0, 9, '.', "1", "0.000", "10000000000000", "0000", 10, 3, 0, 0},
-        {1, 0, 0, -4, '.', "1", "3", "10", "3", 1, 0, 0, 0},
-        // Read in place: once the sign has gone, a word that ends in other characters
-        // cannot move whole.
-        {0, 0, 0, 9, '.', "-1234567.12345678", "1", "123456712345678", "100000000", 8, 8, 1, 0},
+std::string Digits(Wide value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+struct PrepareRow {
+    Operation operation;
+    int32_t fixedPlaces, quotientDigits;
+    char decimal;
+    const char *a, *b, *registerA, *registerB;
+    int32_t fracA, fracB, resultScale, negA, negB;
+};
+
+// Each row on both kernel families: the registers hold the lined-up digits, the words
+// their values.
+TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
+    using enum Operation;
+    const PrepareRow rows[] = {
+        {Add, kFloating, 9, '.', "12.5", "3.25", "1250", "325", 2, 2, 2, 0, 0},
+        {Subtract, kFloating, 9, '.', "-1,234.5", "+7", "12345", "70", 1, 1, 1, 1, 0},
+        {Add, kFloating, 9, '.', "5.", "-.5", "50", "5", 1, 1, 1, 0, 1},
+        {Add, kFloating, 9, '.', "", ".", "", "", 0, 0, 0, 0, 0},
+        {Add, kFloating, 9, '.', "abc", "1e3", "", "13", 0, 0, 0, 0, 0},
+        {Add, kFloating, 9, '.', "0.000", "1", "0000", "1000", 3, 3, 3, 0, 0},
+        {Add, kFloating, 9, ',', "1.5", "2,25", "1500", "225", 2, 2, 2, 0, 0},
+        {Add, 4, 9, '.', "12.5", "3.25", "125000", "32500", 4, 4, 4, 0, 0},
+        {Add, 2, 9, '.', "12.345", "3", "12345", "3000", 3, 3, 3, 0, 0},
+        {Multiply, kFloating, 9, '.', "1.5", "2.25", "150", "225", 4, 4, 4, 0, 0},
+        {Multiply, 2, 9, '.', "-12", "3", "1200", "300", 4, 4, 4, 1, 0},
+        {Divide, kFloating, 9, '.', "1", "3", "10000000000", "3", 10, 0, 10, 0, 0},
+        {Divide, kFloating, 9, '.', "10", "0.25", "10000000000000", "025", 10, 2, 10, 0, 0},
+        {Divide, kFloating, 9, '.', "0.001", "7", "00010000000", "7", 10, 0, 10, 0, 0},
+        {Divide, kFloating, 9, '.', "-6", "-0.5", "600000000000", "05", 10, 1, 10, 1, 1},
+        {Divide, kFloating, 0, '.', "1", "3", "10", "3", 1, 0, 1, 0, 0},
+        {Divide, 5, 2, '.', "1.25", "3", "1250000", "3", 6, 0, 6, 0, 0},
+        {Divide, kFloating, -4, '.', "1", "3", "10", "3", 1, 0, 1, 0, 0},
+        {Divide, kFloating, 9, '.', "1", "0.000", "10000000000000", "0000", 10, 3, 10, 0, 0},
     };
     for (const PrepareRow& row : rows) {
-        settings = Settings{};
-        settings.fixedDecimals = row.fixed;
-        settings.decimalPlaces = row.places;
-        settings.divisionDigits = row.divisionDigits;
-        settings.decimalChar = row.decimal;
-        RegSet(0, row.a);
-        RegSet(1, row.b);
-        ASSERT_EQ(PrepareOperands(0, 1, row.division), 1) << row.a << " " << row.b;
-        EXPECT_EQ(Text(0), row.registerA) << row.a << " " << row.b;
-        EXPECT_EQ(Text(1), row.registerB) << row.a << " " << row.b;
-        EXPECT_EQ(workArea->fracA, row.fracA) << row.a << " " << row.b;
-        EXPECT_EQ(workArea->fracB, row.fracB) << row.a << " " << row.b;
-        if (row.division) {
-            EXPECT_EQ(workArea->resultScale, row.fracA);
-        }
-        EXPECT_EQ(workArea->negA, row.negA);
-        EXPECT_EQ(workArea->negB, row.negB);
-    }
-}
-
-TEST_F(EngineOperations, PrepareOperandsRefusesWhatIsNotANumber) {
-    for (const char* text : {"1.2.3", "5-", ".-5", "--5"}) {
-        for (bool first : {true, false}) {
-            RegSet(0, first ? text : "1");
-            RegSet(1, first ? "1" : text);
-            EXPECT_EQ(PrepareOperands(0, 1, 0), 0) << text;
+        for (bool forceRegisters : {false, true}) {
+            seamForceRegisterKernels = forceRegisters;
+            NumberFormat format{row.decimal, ',', false, row.fixedPlaces, row.quotientDigits};
+            PreparedOperands prepared{};
+            ASSERT_EQ(PrepareOperands(row.operation, format, row.a, row.b, &prepared), Condition::None) << row.a;
+            ASSERT_EQ(prepared.inWords, !forceRegisters) << row.a << " " << row.b;
+            if (prepared.inWords) {
+                EXPECT_EQ(Digits(prepared.a), Digits(std::stoull("0" + std::string(row.registerA)))) << row.a;
+                EXPECT_EQ(Digits(prepared.b), Digits(std::stoull("0" + std::string(row.registerB)))) << row.b;
+            } else {
+                EXPECT_EQ(Text(kOperandA), row.registerA) << row.a << " " << row.b;
+                EXPECT_EQ(Text(kOperandB), row.registerB) << row.a << " " << row.b;
+            }
+            EXPECT_EQ(workArea->fracA, row.fracA) << row.a << " " << row.b;
+            EXPECT_EQ(workArea->fracB, row.fracB) << row.a << " " << row.b;
+            EXPECT_EQ(workArea->resultScale, row.resultScale) << row.a << " " << row.b;
+            EXPECT_EQ(workArea->negA, row.negA);
+            EXPECT_EQ(workArea->negB, row.negB);
         }
     }
 }
 
-TEST_F(EngineOperations, FinishRefusesATextTooLongAndKeepsTheRawResult) {
-    settings.fixedDecimals = 0;
-    settings.groupThousands = 1;
-    workArea->resultScale = 0;
-    workArea->resultNegative = 0;
-    const std::string raw(static_cast<size_t>(kTextLimit), '7');
-    RegSet(2, raw.c_str());
-    EXPECT_EQ(FinishResult(2, 0, 0), 0);
-    EXPECT_EQ(Text(2), raw);
+TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
+    struct Row { Operation operation; std::string a, b; bool inWords; };
+    const std::string digits37(37, '9');
+    const std::string digits19(19, '9');
+    const Row rows[] = {
+        {Operation::Add, digits37, "1", true},
+        {Operation::Add, digits37 + "9", "1", false},
+        {Operation::Add, "1", "0." + std::string(36, '1'), true},  // lined up: 37 digits
+        {Operation::Add, "1", "0." + std::string(37, '1'), false},
+        {Operation::Multiply, digits19, digits19, true},
+        {Operation::Multiply, digits19 + "9", "1", false},
+        {Operation::Divide, "1", "3", true},
+        {Operation::Divide, std::string(28, '1'), "3", true},  // 28 + 10 zeros: 38 digits
+        {Operation::Divide, std::string(29, '1'), "3", false},
+    };
+    for (const Row& row : rows) {
+        PreparedOperands prepared{};
+        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), &prepared),
+                  Condition::None);
+        EXPECT_EQ(prepared.inWords, row.inWords) << row.a << " " << row.b;
+    }
+}
+
+TEST_F(EngineOperations, PrepareOperandsRefusesOperandsThatDoNotFitOnceLinedUp) {
+    const std::string digits2044(2044, '1');
+    const std::string digits2045(2045, '1');
+    NumberFormat fixed = FloatingFormat();
+    fixed.fixedPlaces = 2045;
+    PreparedOperands prepared{};
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2044.c_str(), "0.5", &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2045.c_str(), "0.5", &prepared),
+              Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Add, fixed, "1", "1", &prepared), Condition::InvalidOperand);
+    NumberFormat longQuotient = FloatingFormat();
+    longQuotient.quotientDigits = 2045;
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", &prepared), Condition::InvalidOperand);
+    longQuotient.quotientDigits = 2044;
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "0.3", &prepared), Condition::InvalidOperand);
+}
+
+std::string Finish(const std::string& digits, int32_t scale, bool quotient, bool inexact,
+                   const NumberFormat& format, bool negative = false) {
+    char out[kRegisterBytes];
+    RawResult raw{digits.c_str(), static_cast<int32_t>(digits.size()), scale, negative, quotient, inexact};
+    return FinishResult(raw, format, out) == Condition::None ? out : "TOO LONG";
 }
 
 TEST_F(EngineOperations, FinishRawResults) {
-    struct Row { const char* raw; int32_t scale; int32_t division; int32_t inexact; const char* text; };
-    for (Row row : {Row{"00123", 2, 0, 0, "1.23"}, Row{"5", 3, 0, 0, "0.005"}, Row{"000", 0, 0, 0, "0"},
-                    Row{"", 0, 0, 0, "0"}, Row{"", 2, 0, 0, "0"}, Row{"00", 1, 0, 0, "0.0"},
-                    Row{"03333333333", 10, 1, 1, "0.333333333"}, Row{"01250000000", 10, 1, 0, "0.125"},
-                    Row{"00100000000", 10, 1, 1, "0.010000000"}, Row{"099999999995", 10, 1, 0, "10"},
-                    Row{"15", 1, 1, 0, "2"}}) {
-        settings.fixedDecimals = 0;
-        workArea->resultScale = row.scale;
-        workArea->resultNegative = 0;
-        workArea->inexact = row.inexact;
-        RegSet(2, row.raw);
-        ASSERT_EQ(FinishResult(2, row.division, 0), 1);
-        EXPECT_EQ(Text(2), row.text) << row.raw << " scale " << row.scale;
+    struct Row { const char* raw; int32_t scale; bool quotient; bool inexact; const char* text; };
+    for (Row row : {Row{"00123", 2, false, false, "1.23"}, Row{"5", 3, false, false, "0.005"},
+                    Row{"000", 0, false, false, "0"}, Row{"", 0, false, false, "0"}, Row{"", 2, false, false, "0"},
+                    Row{"00", 1, false, false, "0.0"}, Row{"1500", 2, false, false, "15"},
+                    Row{"03333333333", 10, true, true, "0.333333333"},
+                    Row{"01250000000", 10, true, false, "0.125"},
+                    Row{"00100000000", 10, true, true, "0.010000000"},
+                    Row{"099999999995", 10, true, false, "10"}, Row{"15", 1, true, false, "2"}}) {
+        EXPECT_EQ(Finish(row.raw, row.scale, row.quotient, row.inexact, FloatingFormat()), row.text)
+            << row.raw << " scale " << row.scale;
     }
 }
 
-TEST_F(EngineOperations, FinishPadsToTheFixedPlaces) {
-    settings.fixedDecimals = 1;
-    settings.decimalPlaces = 3;
-    workArea->resultScale = 1;
-    workArea->resultNegative = 1;
-    RegSet(2, "05");
-    ASSERT_EQ(FinishResult(2, 0, 1), 1);
-    EXPECT_EQ(Text(2), "-0.500");
+TEST_F(EngineOperations, FinishInFixedModeGroupedAndSigned) {
+    NumberFormat format = FloatingFormat();
+    format.fixedPlaces = 3;
+    EXPECT_EQ(Finish("05", 1, false, false, format, true), "-0.500");
+    format.fixedPlaces = 2;
+    EXPECT_EQ(Finish("9995", 3, false, false, format), "10.00");
+    EXPECT_EQ(Finish("1", 3, false, false, format, true), "-0.00");
+    format.groupThousands = true;
+    EXPECT_EQ(Finish("999999995", 3, false, false, format), "1,000,000.00");
+    format.fixedPlaces = kFloating;
+    format.decimalChar = ',';
+    format.thousandsChar = '.';
+    EXPECT_EQ(Finish("1234567891", 3, false, false, format), "1.234.567,891");
+}
+
+TEST_F(EngineOperations, FinishRefusesATextTooLong) {
+    NumberFormat grouped = FloatingFormat();
+    grouped.groupThousands = true;
+    // 1535 digits take 511 separators: 2046 characters; with a sign, or with 1536 digits,
+    // the text is too long.
+    EXPECT_EQ(Finish(std::string(1535, '7'), 0, false, false, grouped).size(), 2046u);
+    EXPECT_EQ(Finish(std::string(1535, '7'), 0, false, false, grouped, true), "TOO LONG");
+    EXPECT_EQ(Finish(std::string(1536, '7'), 0, false, false, grouped), "TOO LONG");
+    // A raw result longer than a register finishes when what it shows fits: here the
+    // trailing fraction zeros go.
+    EXPECT_EQ(Finish(std::string(2046, '7') + "00", 2, false, false, FloatingFormat()), std::string(2046, '7'));
+    EXPECT_EQ(Finish(std::string(2047, '7') + "00", 2, false, false, FloatingFormat()), "TOO LONG");
 }
 
 TEST_F(EngineOperations, AddAndSubtractMagnitudes) {
-    workArea->fracA = 0;
-    RegSet(0, "007");
-    RegSet(1, "001");
-    AddMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "008");
-    RegSet(0, "999");
-    RegSet(1, "1");
-    AddMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "1000");
-    EXPECT_EQ(Text(1), "001");
-    RegSet(0, "");
-    RegSet(1, "");
-    AddMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "");
-
-    RegSet(0, "100");
-    RegSet(1, "1");
-    SubtractMagnitudes(0, 1, 2, 1);
-    EXPECT_EQ(Text(2), "099");
-    EXPECT_EQ(Text(1), "001");
-    RegSet(0, "1");
-    RegSet(1, "100");
-    SubtractMagnitudes(0, 1, 2, 1);
-    EXPECT_EQ(Text(2), "-099");
-    workArea->resultNegative = 0;
-    RegSet(0, "1");
-    RegSet(1, "100");
-    SubtractMagnitudes(0, 1, 2, 0);
-    EXPECT_EQ(Text(2), "099");
-    EXPECT_EQ(workArea->resultNegative, 1);
-    RegSet(0, "5");
-    RegSet(1, "5");
-    SubtractMagnitudes(0, 1, 2, 0);
-    EXPECT_EQ(Text(2), "0");
-    EXPECT_EQ(workArea->resultNegative, 1);
+    struct Row { const char *a, *b, *sum, *difference; bool exchanged; };
+    for (Row row : {Row{"007", "001", "008", "006", false}, Row{"999", "1", "1000", "998", false},
+                    Row{"", "", "", "", false}, Row{"1", "100", "101", "099", true},
+                    Row{"5", "5", "10", "0", false}, Row{"123456789012345678", "923456789012345679",
+                                                         "1046913578024691357", "800000000000000001", true}}) {
+        Put(0, row.a);
+        Put(1, row.b);
+        AddMagnitudes(0, 1, 2);
+        EXPECT_EQ(Text(2), row.sum) << row.a << " + " << row.b;
+        Put(0, row.a);
+        Put(1, row.b);
+        EXPECT_EQ(SubtractMagnitudes(0, 1, 2), row.exchanged) << row.a << " - " << row.b;
+        EXPECT_EQ(Text(2), row.difference) << row.a << " - " << row.b;
+    }
 }
 
 TEST_F(EngineOperations, NotLess) {
     struct Row { const char* x; const char* y; int32_t notLess; };
     for (Row row : {Row{"10", "3", 1}, Row{"3", "3", 1}, Row{"03", "3", 1}, Row{"2", "3", 0},
                     Row{"007", "10", 0}, Row{"", "0", 1}, Row{"", "1", 0}, Row{"100", "099", 1}}) {
-        RegSet(6, row.x);
-        RegSet(1, row.y);
+        Put(6, row.x);
+        Put(1, row.y);
         EXPECT_EQ(NotLess(6, 1), row.notLess) << row.x << " " << row.y;
     }
 }
 
-TEST_F(EngineOperations, Multiplication) {
-    struct Row { const char* src; int32_t digit; int32_t shift; const char* product; };
-    for (Row row : {Row{"12", 4, 0, "048"}, Row{"12", 4, 2, "04800"}, Row{"999", 9, 1, "89910"},
-                    Row{"5", 0, 3, "00000"}, Row{"", 7, 0, "0"}}) {
-        RegSet(0, row.src);
-        MultiplyByDigit(0, 4, row.digit, row.shift);
-        EXPECT_EQ(Text(4), row.product);
-    }
-    RegSet(0, "12");
-    MultiplyByDigit(0, 4, 3, 2044);  // the zeros would pass 2046 characters: left off
-    EXPECT_EQ(Text(4), "036");
-    RegSet(0, std::string(2047, '1').c_str());
-    EXPECT_EQ(MultiplyByDigit(0, 4, 3, 0), 0);  // no room for the carry digit
-    EXPECT_EQ(Text(4), "036");
-    workArea->fracA = workArea->fracB = 0;
-    RegSet(0, "12");
-    RegSet(1, "34");
-    ASSERT_EQ(MultiplyMagnitudes(0, 1, 2), 1);
-    EXPECT_EQ(Text(2), "0408");
-    EXPECT_EQ(Text(0), "12");
-    EXPECT_EQ(Text(1), "34");
-    workArea->fracA = workArea->fracB = 2;
-    RegSet(0, "150");
-    RegSet(1, "225");
-    ASSERT_EQ(MultiplyMagnitudes(0, 1, 2), 1);
-    EXPECT_EQ(Text(2), "033750");
-    EXPECT_EQ(workArea->resultScale, 4);
-    EXPECT_EQ(workArea->fracA, 4);
-    EXPECT_EQ(workArea->fracB, 4);
-    workArea->fracA = workArea->fracB = 0;
-    RegSet(0, "0");
-    RegSet(1, "0");
-    MultiplyMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "00");
-    RegSet(0, "123456789012");
-    RegSet(1, "000987654321098");
-    MultiplyMagnitudes(0, 1, 2);
-    EXPECT_EQ(Text(2), "000121932631136585886175176");
+// Past 64 bits a raw result is written in whole limbs of nine digits.
+TEST_F(EngineOperations, WordKernels) {
+    AddWords(kWidePowersOfTen[37] - 1, kWidePowersOfTen[37] - 1, 2);
+    EXPECT_EQ(Text(2), "0000000" "1" + std::string(36, '9') + "8");
+    EXPECT_TRUE(SubtractWords(1, 100, 2));
+    EXPECT_EQ(Text(2), "99");
+    EXPECT_FALSE(SubtractWords(5, 5, 2));
+    EXPECT_EQ(Text(2), "0");
+    MultiplyWords(UINT64_MAX, UINT64_MAX, 2);
+    EXPECT_EQ(Text(2), "000000340282366920938463426481119284349108225");
+    ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
+    EXPECT_EQ(Text(2), "3");
+    EXPECT_EQ(workArea->inexact, 1);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2), Condition::None);
+    EXPECT_EQ(Text(2), "0000000" + std::string(38, '1'));
+    EXPECT_EQ(workArea->inexact, 0);
+    Put(2, "untouched");
+    EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
+    EXPECT_EQ(Text(2), "untouched");
 }
 
-TEST_F(EngineOperations, Division) {
+TEST_F(EngineOperations, MultiplyMagnitudes) {
+    struct Row { const char *a, *b, *product; };
+    for (Row row : {Row{"12", "34", "0408"}, Row{"150", "225", "033750"}, Row{"0", "0", "00"},
+                    Row{"", "5", "0"}, Row{"", "", ""}, Row{"999", "9", "8991"},
+                    Row{"123456789012", "000987654321098", "000121932631136585886175176"}}) {
+        Put(0, row.a);
+        Put(1, row.b);
+        char product[kProductCapacity];
+        int32_t width = MultiplyMagnitudes(0, 1, product);
+        EXPECT_EQ(std::string(product, static_cast<size_t>(width)), row.product) << row.a << " * " << row.b;
+        EXPECT_EQ(Text(0), row.a);
+        EXPECT_EQ(Text(1), row.b);
+    }
+    // The longest product is longer than a register.
+    Put(0, std::string(2046, '9'));
+    Put(1, std::string(2046, '9'));
+    char product[kProductCapacity];
+    ASSERT_EQ(MultiplyMagnitudes(0, 1, product), 4092);
+    EXPECT_EQ(std::string(product, 4092), std::string(2045, '9') + "8" + std::string(2045, '0') + "1");
+}
+
+TEST_F(EngineOperations, DivideMagnitudes) {
     struct Row { std::string dividend; std::string divisor; std::string quotient; int32_t inexact; };
     const Row rows[] = {
         {"1" + std::string(10, '0'), "3", "03333333333", 1},
@@ -219,11 +257,20 @@ TEST_F(EngineOperations, Division) {
         {"1" + std::string(60, '0'), std::string(40, '9'), std::string(40, '0') + "1" + std::string(20, '0'), 1},
     };
     for (const Row& row : rows) {
-        RegSet(0, row.dividend.c_str());
-        RegSet(1, row.divisor.c_str());
-        DivideMagnitudes(0, 1, 2);
+        Put(0, row.dividend);
+        Put(1, row.divisor);
+        ASSERT_EQ(DivideMagnitudes(0, 1, 2), Condition::None);
         EXPECT_EQ(Text(2), row.quotient) << row.dividend << " / " << row.divisor;
         EXPECT_EQ(workArea->inexact, row.inexact) << row.dividend << " / " << row.divisor;
+    }
+    // A divisor register that holds zero ends the division at once, whatever the caller
+    // tested before.
+    for (const char* zero : {"", "0", "0000000000000000000000"}) {
+        Put(0, "123456789");
+        Put(1, zero);
+        Put(2, "untouched");
+        EXPECT_EQ(DivideMagnitudes(0, 1, 2), Condition::DivisionByZero) << zero;
+        EXPECT_EQ(Text(2), "untouched");
     }
 }
 

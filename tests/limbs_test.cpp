@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/limb_divide.h"
+#include "engine/limb_multiply.h"
 #include "engine/limbs.h"
 
 namespace grox::test {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "engine/prepare.h"
+#include "host/settings.h"
 #include "host/dispatch.h"
 #include "platform/locale_info.h"
 #include "platform/test_seams.h"
@@ -103,6 +104,14 @@ protected:
         SeamFailAllocations(0);
         SeamUseSystemLocale();
     }
+};
+
+// While one lives, every operation runs on the register kernels.
+struct ForceRegisterKernels {
+    ForceRegisterKernels() { seamForceRegisterKernels = true; }
+    ~ForceRegisterKernels() { seamForceRegisterKernels = false; }
+    ForceRegisterKernels(const ForceRegisterKernels&) = delete;
+    ForceRegisterKernels& operator=(const ForceRegisterKernels&) = delete;
 };
 
 // A fresh module, initialised.

@@ -100,7 +100,10 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
         std::string a = inputs.Operand(s);
         std::string b = inputs.Operand(s);
         oracle::Expected expected = oracle::Compute(operation, a, b, s);
+        // Every other call on the register kernels, whatever the operands' size.
+        seamForceRegisterKernels = call % 2 == 1;
         Outcome outcome = Call(static_cast<int32_t>(operation), {TextArgument(a.c_str()), TextArgument(b.c_str())});
+        seamForceRegisterKernels = false;
         bool agrees = (outcome.status == ZEL_STATUS_OK) == expected.ok &&
                       (!expected.ok || outcome.text == expected.text) &&
                       (IntegerCall(kGetLastError, {}) == 234) == expected.divisionByZero;
@@ -111,7 +114,8 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
                           << static_cast<int>(operation) << "(\"" << a << "\", \"" << b
                           << "\") fixed " << s.fixedDecimals << " places " << s.decimalPlaces
                           << " divisionDigits " << s.divisionDigits << " group " << s.groupThousands
-                          << " decimal '" << s.decimalChar << "'\n module: " << outcome.status << " "
+                          << " decimal '" << s.decimalChar << "' register kernels " << call % 2
+                          << "\n module: " << outcome.status << " "
                           << outcome.text << "\n oracle: " << expected.ok << " " << expected.text;
         }
     }
@@ -120,9 +124,9 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
 }
 
 // Plain operands of every digit count around the points where the arithmetic changes its
-// form (eight digits read one by one, 19 in 64 bits, 36 to a factor, 37 to a summand, 38
-// to a scaled dividend), against the oracle and against the same text with a space in
-// front, which is read the long way through the registers.
+// form (words of eight digits, 19 to a factor in words, 37 to a summand, 38 to a scaled
+// dividend), against the oracle, on the kernels preparation chooses and on the register
+// kernels.
 TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
     const oracle::Settings kSettings[] = {
         {},
@@ -155,8 +159,9 @@ TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
                         for (int operation = kAdd; operation <= kDivide; ++operation) {
                             oracle::Expected expected = oracle::Compute(static_cast<oracle::Operation>(operation), a, b, s);
                             Outcome shortWay = Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())});
-                            std::string spacedA = " " + a;
-                            Outcome longWay = Call(operation, {TextArgument(spacedA.c_str()), TextArgument(b.c_str())});
+                            seamForceRegisterKernels = true;
+                            Outcome longWay = Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())});
+                            seamForceRegisterKernels = false;
                             ASSERT_EQ(shortWay.status == ZEL_STATUS_OK, expected.ok) << operation << " " << a << " " << b;
                             if (expected.ok) {
                                 ASSERT_EQ(shortWay.text, expected.text) << operation << " " << a << " " << b;

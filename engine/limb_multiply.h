@@ -1,0 +1,14 @@
+// Long multiplication in base 10^9, column by column.
+#pragma once
+#include <cstdint>
+
+#include "engine/limbs.h"
+
+namespace grox {
+
+// product[0, countA + countB) := a * b, with leading zero limbs where the product is
+// shorter ({2} * {3} is {6, 0}). product is none of a and b.
+// Precondition: countA and countB are at most kMaxLimbs.
+void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product);
+
+}  // namespace grox

@@ -1,0 +1,114 @@
+#include "engine/operand.h"
+
+#include <cstring>
+
+#include "engine/swar.h"
+#include "engine/work_area.h"
+
+namespace grox {
+
+namespace {
+
+// The value of the digits read so far, while there are at most kWideDigits of them:
+// high * 10^lowDigits + low, so that they gather in 64 bits and go over into 128 bits only
+// past kWordDigits of them.
+struct Value {
+    Wide high = 0;
+    uint64_t low = 0;
+    int32_t lowDigits = 0;
+
+    void Append(uint64_t runValue, int32_t run) {
+        if (lowDigits + run > kWordDigits) {
+            high = high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+            low = 0;
+            lowDigits = 0;
+        }
+        low = low * static_cast<uint64_t>(kWidePowersOfTen[run]) + runValue;
+        lowDigits += run;
+    }
+
+    Wide Total() const {
+        return high == 0 ? Wide{low} : high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+    }
+};
+
+// The reader's state between characters.
+struct Reading {
+    char* out;               // the register's text
+    int32_t digits = 0;      // digits written, never more than the characters read
+    int32_t decimalAt = -1;  // digits before the decimal character
+    int32_t negative = 0;
+    Value value;
+
+    // Counts in `run` digits, already written, whose value is runValue.
+    void CountRun(int32_t run, uint64_t runValue) {
+        if (digits <= kWideDigits) value.Append(runValue, run);
+        digits += run;
+    }
+
+    // Takes one character that is not a digit; false when it makes the text no number.
+    bool TakeOther(char ch, char decimal) {
+        if (ch == '-') {
+            if (digits > 0 || negative || decimalAt >= 0) return false;  // a sign only comes first
+            negative = 1;
+        } else if (ch == decimal) {
+            if (decimalAt >= 0) return false;
+            decimalAt = digits;
+        }
+        return true;
+    }
+};
+
+bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
+
+}  // namespace
+
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+    const size_t textLength = strnlen(text, kRegisterBytes);
+    if (textLength > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
+    const int32_t length = static_cast<int32_t>(textLength);
+    Reading reading;
+    reading.out = RegText(r);
+    for (int32_t i = 0; i < length;) {
+        // Words of eight digits move whole; a word with other characters brings its
+        // leading digits. The register has room: its digits never outrun the text.
+        while (i + 8 <= length) {
+            uint64_t word = swar::Load(text + i);
+            uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
+            swar::Store(reading.out + reading.digits, word);
+            if (nonDigits == 0) {
+                reading.CountRun(8, swar::ParseEight(word));
+                i += 8;
+                continue;
+            }
+            int32_t run = __builtin_ctzll(nonDigits) / 8;
+            if (run > 0) reading.CountRun(run, swar::LeadingDigitsValue(word, static_cast<size_t>(run)));
+            i += run;
+            break;
+        }
+        if (i == length) break;
+        if (!IsDigit(text[i])) {
+            if (!reading.TakeOther(text[i++], decimal)) return Condition::InvalidOperand;
+            continue;
+        }
+        // A run of digits among the last seven characters.
+        uint64_t runValue = 0;
+        int32_t run = 0;
+        for (; i < length && IsDigit(text[i]); ++i, ++run) {
+            reading.out[reading.digits + run] = text[i];
+            runValue = runValue * 10 + static_cast<uint64_t>(text[i] - '0');
+        }
+        reading.CountRun(run, runValue);
+    }
+    const int32_t digits = reading.digits;
+    const int32_t point = reading.decimalAt >= 0 ? 1 : 0;
+    if (digits + reading.negative + point > kTextLimit) return Condition::InvalidOperand;
+    RegSetLength(r, digits);
+    operand->digits = digits;
+    operand->fraction = point ? digits - reading.decimalAt : 0;
+    operand->negative = reading.negative;
+    operand->value = digits <= kWideDigits ? reading.value.Total() : 0;
+    return Condition::None;
+}
+
+}  // namespace grox

@@ -1,0 +1,31 @@
+// Operand reading: the one reader of the number texts that the arithmetic functions take.
+//
+// Accepted number text: every byte other than "-", a digit or the decimal character is
+// ignored ("$ 1,234.50" reads 1234.50, "1e3" reads 13). A "-" that is the first kept
+// character makes the number negative; the rest must be digits with at most one decimal
+// character ("5." is 5, ".5" is 0.5, "", "-" and "abc" are zero). Anything else is refused,
+// and so is a text of more than kRegisterCapacity bytes or one that keeps more than
+// kTextLimit characters, sign and decimal character included.
+#pragma once
+#include <cstdint>
+
+#include "engine/condition.h"
+#include "engine/wide.h"
+
+namespace grox {
+
+// One operand as read: its digits, with the sign and the decimal character taken out,
+// stand in a register; the rest of what the operation needs is here.
+struct Operand {
+    int32_t digits;    // how many; the register's length
+    int32_t fraction;  // how many of them follow the decimal character
+    int32_t negative;  // 1 for a leading "-"
+    Wide value;        // the digits' value, when digits <= kWideDigits
+};
+
+// Register r := the digits of text, *operand := its description. Returns
+// Condition::InvalidOperand, leaving register r undefined, for a text that is refused.
+// Precondition: decimal is none of NUL, "-" and the digits.
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand);
+
+}  // namespace grox

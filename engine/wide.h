@@ -1,0 +1,32 @@
+// 128-bit unsigned integers: the machine words that short operands are read into and that
+// the word kernels compute on.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace grox {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// Digits whose value always fits a Wide: 10^38 - 1 < 2^128 - 1.
+constexpr int32_t kWideDigits = 38;
+// Digits whose value always fits 64 bits: 10^19 - 1 < 2^64 - 1.
+constexpr int32_t kWordDigits = 19;
+
+constexpr std::array<Wide, kWideDigits + 1> kWidePowersOfTen = [] {
+    std::array<Wide, kWideDigits + 1> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+constexpr Wide kWideMax = ~Wide{0};
+static_assert(kWidePowersOfTen[kWideDigits] - 1 <= kWideMax &&
+                  kWideMax / 10 < kWidePowersOfTen[kWideDigits] - 1,
+              "kWideDigits is the most digits a Wide always holds");
+static_assert(static_cast<Wide>(UINT64_MAX) >= kWidePowersOfTen[kWordDigits] - 1 &&
+                  static_cast<Wide>(UINT64_MAX) / 10 < kWidePowersOfTen[kWordDigits] - 1,
+              "kWordDigits is the most digits 64 bits always hold");
+
+}  // namespace grox

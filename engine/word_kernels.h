@@ -1,0 +1,25 @@
+// The word kernels: the four operations on operands that fit 128-bit integers, each
+// writing its raw result to a register as the register kernels write theirs, a digit
+// string without leading zero limbs, so that one finisher finishes both alike.
+#pragma once
+#include <cstdint>
+
+#include "engine/condition.h"
+#include "engine/wide.h"
+
+namespace grox {
+
+// r := a + b. Precondition: the sum fits a Wide.
+void AddWords(Wide a, Wide b, int32_t r);
+
+// r := |a - b|; returns true when a < b.
+bool SubtractWords(Wide a, Wide b, int32_t r);
+
+// r := a * b. Precondition: a and b fit 64 bits.
+void MultiplyWords(Wide a, Wide b, int32_t r);
+
+// r := a / b, the integer quotient; inexact := 1 when the remainder is not zero, else 0.
+// Condition::DivisionByZero, leaving r as it was, when b is zero.
+Condition DivideWords(Wide a, Wide b, int32_t r);
+
+}  // namespace grox
