@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -32,8 +33,10 @@ std::string ReadFile(const std::string& path) {
     return contents.str();
 }
 
-// Runs grox with `args`, `input` on its standard input, from the source directory.
-GroxRun RunGrox(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs grox with `args`, `input` on its standard input, from the source directory, with
+// `environment` ("NAME=value") added to this program's.
+GroxRun RunGrox(const std::vector<std::string>& args, const std::string& input = "",
+                const std::vector<std::string>& environment = {}) {
     std::string base = testing::TempDir() + "grox_run_" + std::to_string(getpid());
     std::ofstream(base + ".in", std::ios::binary) << input;
     std::vector<std::string> command = {GROX_PROGRAM};
@@ -48,9 +51,14 @@ GroxRun RunGrox(const std::vector<std::string>& args, const std::string& input =
     posix_spawn_file_actions_addopen(&actions, 1, (base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, SOURCE_DIR);
+    std::vector<std::string> variables = environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     GroxRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -99,7 +107,7 @@ const ScriptCase kScripts[] = {
      "               ^\n", 1},
     {"unterminated_string", {"-e", "grox_Add(\"1, 2)"}, "", "", "-e:1:10: error: unterminated string", 1},
     {"unknown_function", {"-e", "grox_Power(2, 3)"}, "", "", "unknown function 'grox_Power'", 1},
-    {"wrong_count", {"-e", "grox_Divide(1)"}, "", "", "grox_divide takes 2 arguments, not 1: grox_divide(text, text)", 1},
+    {"wrong_count", {"-e", "grox_Divide(1)"}, "", "", "grox_divide takes 2 arguments, not 1: grox_divide(dividend, divisor)", 1},
     {"wrong_type", {"-e", "grox_Decimal(2.5)"}, "", "", "argument 1 of grox_decimal must be an integer, not the number 2.5", 1},
     {"unknown_variable", {"-e", "grox_Add(x, 1)"}, "", "", "unknown variable 'x'", 1},
     {"division_by_zero", {"-e", "grox_Divide(1, 0)"}, "", "",
@@ -108,18 +116,37 @@ const ScriptCase kScripts[] = {
      "-e:1: error: grox_add failed: 234: GroxMath - Illegal Operation\n", 1},
     {"stops_at_first_error", {"-"}, "grox_Add(1, 1)\ngrox_Divide(1, 0)\ngrox_Add(2, 2)\n", "2\n", "<stdin>:2:", 1},
     {"keep_going", {"--keep-going", "-"}, "grox_Add(1, 1)\ngrox_Divide(1, 0)\ngrox_Add(2, 2)\n", "2\n4\n", "<stdin>:2:", 1},
-    {"missing_file", {"no/such/script.grox"}, "", "", "grox: cannot open no/such/script.grox", 2},
+    {"missing_file", {"no/such/script.grox"}, "", "", "grox: cannot open no/such/script.grox: No such file or directory\n", 2},
+    {"directory", {"examples"}, "", "", "grox: cannot open examples: Is a directory\n", 2},
+    {"files_and_statements_in_order", {"-e", "grox_Divide(1, 3)", "tests/grox/fixtures/two_places.grox", "-e", "grox_Divide(x, 3)"},
+     "", "0.333333333\n1.67\n", "", 0},
+    {"statements_of_several_lines", {"-e", "x = 2\nx * 3", "-e", "y"}, "", "6\n", "-e:3:1: error: unknown variable 'y'", 1},
+    {"double_dash_ends_options", {"--", "-e"}, "", "", "grox: cannot open -e: No such file or directory", 2},
+    {"byte_order_mark_skipped", {"-"}, "\xEF\xBB\xBFgrox_Add(1, 2)\n", "3\n", "", 0},
+    {"control_characters_escaped", {"-e", "grox_Add(1, \x04)"}, "", "",
+     "-e:1:13: error: unexpected character '\\x04'\n    grox_Add(1, \\x04)\n                ^\n", 1},
+    {"caret_under_tabs_and_wide_characters", {"-e", "\tx = \"\xC3\xA9\xEF\xBC\x91\" 5"}, "", "",
+     "-e:1:14: error: unexpected '5' after the expression\n    \tx = \"\xC3\xA9\xEF\xBC\x91\" 5\n    \t          ^\n", 1},
+    {"nesting_limit", {"-e", std::string(20000, '(') + "1" + std::string(20000, ')')}, "", "", "nested deeper than 200 levels", 1},
+    {"nested_calls_limit", {"-"}, [] {
+         std::string line;
+         for (int i = 0; i < 20000; ++i) line += "grox_Add(1, ";
+         return line + "1" + std::string(20000, ')') + "\n";
+     }(), "", "nested deeper than 200 levels", 1},
+    {"print_labels_and_values", {"-e", "vat = grox_Multiply(\"19.99\", 0.2)", "-e", "print \"VAT:\", vat, 3", "-e", "print"},
+     "", "VAT: 3.998 3\n\n", "", 0},
     {"list", {"--list"}, "",
-     "grox_getlasterror()\ngrox_extenderinfo(integer)\ngrox_add(text, text)\ngrox_subtract(text, text)\n"
-     "grox_multiply(text, text)\ngrox_divide(text, text)\n"
-     "grox_setoptions(integer, integer, integer, integer, integer, text, text)\ngrox_decimal(integer)\n"
-     "grox_thousands(integer)\n",
+     "grox_getlasterror()\ngrox_extenderinfo(n)\ngrox_add(a, b)\ngrox_subtract(a, b)\n"
+     "grox_multiply(a, b)\ngrox_divide(dividend, divisor)\n"
+     "grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)\ngrox_decimal(n)\n"
+     "grox_thousands(n)\n",
      "", 0},
     {"info", {"--info"}, "", "module: VIRUZIZ Extender\nversion: 44002\ninterface: 4\nfunctions: 9\n", "", 0},
     {"version", {"--version"}, "", "grox 44002\n", "", 0},
     {"unknown_option", {"--frobnicate"}, "", "", "grox: unknown option --frobnicate", 2},
     {"missing_statement", {"-e"}, "", "", "grox: -e needs a statement", 2},
-    {"module_not_found", {"--module", "/nonexistent/libnothing.so", "-e", "1"}, "", "", "grox: ", 2},
+    {"module_not_found", {"--module", "/nonexistent/libnothing.so", "-e", "1"}, "", "",
+     "grox: /nonexistent/libnothing.so: cannot open shared object file: No such file or directory", 2},
     {"module_agrees_no_interface", {"--module", REFUSING_INTERFACE_MODULE, "-e", "1"}, "", "",
      "agrees none of the interface versions this host speaks (4)", 2},
     {"module_fails_to_initialise", {"--module", FAILING_INIT_MODULE, "-e", "1"}, "", "",
@@ -131,6 +158,242 @@ void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 std::string CaseName(const testing::TestParamInfo<ScriptCase>& param) { return param.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Grox, Scripts, testing::ValuesIn(kScripts), CaseName);
+
+// What lenient reading drops: a warning naming what was ignored, the result still printed;
+// --strict makes it an error. Separators, spaces and currency give nothing.
+struct LenientCase {
+    const char* name;
+    std::string text;
+    std::string ignored;  // empty: no warning
+};
+
+class LenientReading : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(LenientReading, WarnsOnlyWhereAMeaningIsLost) {
+    const LenientCase& c = GetParam();
+    std::string call = "grox_Add(\"" + c.text + "\", 0)";
+    GroxRun run = RunGrox({"-e", call});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.out.empty());
+    GroxRun strict = RunGrox({"--strict", "-e", call});
+    if (c.ignored.empty()) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(strict.status, 0) << strict.err;
+    } else {
+        EXPECT_NE(run.err.find("-e:1: warning: argument 1 of grox_add, \"" + c.text + "\", is read as "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the module ignores " + c.ignored), std::string::npos) << run.err;
+        EXPECT_EQ(strict.status, 1);
+        EXPECT_EQ(strict.out, "");
+        EXPECT_NE(strict.err.find("-e:1: error: argument 1 of grox_add"), std::string::npos) << strict.err;
+    }
+}
+
+const LenientCase kLenientCases[] = {
+    {"unicode_minus", "\xE2\x88\x92" "5", "the sign \"\xE2\x88\x92\" (U+2212)"},
+    {"en_dash", "\xE2\x80\x93" "5", "the sign \"\xE2\x80\x93\" (U+2013)"},
+    {"full_width_minus", "\xEF\xBC\x8D" "5", "the sign \"\xEF\xBC\x8D\" (U+FF0D)"},
+    {"plus", "+5", "the sign \"+\""},
+    {"accounting_negative", "(1,234.50)", "the parentheses"},
+    {"exponent", "1e3", "the exponent letter \"e\""},
+    {"exponent_with_plus", "2.5E+4", "the exponent letter \"E\""},
+    {"full_width_digits", "\xEF\xBC\x91\xEF\xBC\x92", "the digit \"\xEF\xBC\x91\" (U+FF11)"},
+    {"arabic_indic_digit", "\xD9\xA3", "the digit \"\xD9\xA3\" (U+0663)"},
+    {"superscript_digit", "2\xC2\xB2", "the digit \"\xC2\xB2\" (U+00B2)"},
+    {"thousands_and_decimal", "1,234.50", ""},
+    {"spaces", " - 4 . 5", ""},
+    {"dollar", "$ 1,234.50", ""},
+    {"euro_sign", "\xE2\x82\xAC" "12", ""},
+    {"currency_code", "12.50 USD", ""},
+    {"swiss_apostrophe", "1'234.50", ""},
+    {"no_break_space", "1\xC2\xA0" "234", ""},
+    {"letter_e_without_digits", "e5", ""},
+};
+
+void PrintTo(const LenientCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Grox, LenientReading, testing::ValuesIn(kLenientCases),
+                         [](const testing::TestParamInfo<LenientCase>& param) { return std::string(param.param.name); });
+
+// grox's diagnosis against the module's verdict: after every refused call grox names the
+// cause, after every accepted one it says nothing; a settings call that arithmetic will
+// refuse is warned about at its own line.
+struct VerdictCase {
+    const char* name;
+    std::string settings;  // a statement run first, or empty
+    std::string call;
+    std::string cause;     // expected in the cause; empty: the module accepts the call
+    bool settingsWarning = false;
+};
+
+class Diagnosis : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Diagnosis, NamesACauseExactlyWhenTheModuleRefuses) {
+    const VerdictCase& c = GetParam();
+    std::vector<std::string> args;
+    if (!c.settings.empty()) args = {"-e", c.settings};
+    args.insert(args.end(), {"-e", c.call});
+    GroxRun run = RunGrox(args);
+    bool refused = run.err.find(" failed: 234: GroxMath - Illegal Operation") != std::string::npos;
+    EXPECT_EQ(refused, !c.cause.empty()) << run.err;
+    bool named = run.err.find("cause: ") != std::string::npos || run.err.find("division by zero)") != std::string::npos;
+    EXPECT_EQ(named, refused) << run.err;
+    if (refused) {
+        EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.err.find("-e:1: warning: arithmetic will refuse these settings") != std::string::npos, c.settingsWarning) << run.err;
+    EXPECT_EQ(run.status, refused ? 1 : 0);
+}
+
+std::string Digits(size_t count, char digit = '1') { return std::string(count, digit); }
+
+const VerdictCase kVerdictCases[] = {
+    {"plain", "", "grox_Add(\"1,234.50\", 1)", ""},
+    {"empty_and_minus_are_zero", "", "grox_Add(\"\", \"-\")", ""},
+    {"letters_are_zero", "", "grox_Add(\"abc\", 1)", ""},
+    {"second_decimal", "", "grox_Add(\"1.2.3\", 1)", "argument 1, \"1.2.3\", is not a number: a second decimal character\n        1.2.3\n           ^"},
+    {"minus_after_digits", "", "grox_Subtract(1, \"5-\")", "argument 2, \"5-\", is not a number: a minus sign counts only before the number\n        5-\n         ^"},
+    {"double_minus", "", "grox_Multiply(\"--5\", 1)", "argument 1, \"--5\", is not a number: a minus sign"},
+    {"signed_exponent", "", "grox_Divide(\"1e-3\", 1)", "argument 1, \"1e-3\", is not a number: a minus sign"},
+    {"text_at_the_byte_limit", "", "grox_Add(\"" + std::string(2046, ' ') + "1\", 1)", ""},
+    {"text_past_the_byte_limit", "", "grox_Add(\"" + std::string(2047, ' ') + "1\", 1)", "is not a number: it is longer than 2047 bytes"},
+    {"digits_at_the_limit", "", "grox_Add(\"" + Digits(2046) + "\", 1)", ""},
+    {"digits_past_the_limit", "", "grox_Add(\"" + Digits(2047) + "\", 1)", "is not a number: it has more than 2046 characters of number"},
+    {"lined_up_past_the_limit", "", "grox_Add(\"" + Digits(2000) + "\", \"0." + Digits(100) + "\")",
+     "argument 1 would pass 2046 characters once given the call's 100 fraction digits"},
+    {"dividend_past_the_limit", "ok = grox_Decimal(-2040)", "grox_Divide(\"" + Digits(10) + "\", 3)",
+     "the dividend would pass 2046 digits once extended to the quotient's 2040 fraction digits"},
+    {"dividend_at_the_limit", "ok = grox_Decimal(-2035)", "grox_Divide(\"" + Digits(10) + "\", 3)", ""},
+    {"product_too_long", "", "grox_Multiply(\"" + Digits(1100, '9') + "\", \"" + Digits(1100, '9') + "\")",
+     "the result would be longer than 2046 characters"},
+    {"sum_too_long", "", "grox_Add(\"" + Digits(2046, '9') + "\", 1)", "the result would be longer than 2046 characters"},
+    {"division_by_zero", "", "grox_Divide(1, \"0.000\")", "(grox_GetLastError is 234: division by zero)"},
+    {"decimal_zero_byte", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"\", \",\")", "grox_Add(1, 1)",
+     "the decimal character the zero byte, set at -e:1, is the zero byte", true},
+    {"decimal_digit", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"5\", \",\")", "grox_Add(1, 1)",
+     "the decimal character \"5\", set at -e:1, is a digit", true},
+    {"decimal_minus", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"-\", \",\")", "grox_Add(1, 1)",
+     "the decimal character \"-\", set at -e:1, is the minus sign", true},
+    {"same_separators_grouped", "ok = grox_SetOptions(0, 9, 0, 1, 1, \".\", \".\")", "grox_Add(1, 1)",
+     "with thousands grouping on (set at -e:1), the thousands character \".\", set at -e:1, is the decimal character too", true},
+    {"same_separators_ungrouped", "ok = grox_SetOptions(0, 9, 0, 0, 1, \".\", \".\")", "grox_Add(1, 1)", ""},
+    {"grouping_turned_on_later", "ok = grox_SetOptions(0, 9, 0, 0, 1, \".\", \"7\")\nok = grox_Thousands(1)", "grox_Add(1, 1)",
+     "with thousands grouping on (set at -e:2), the thousands character \"7\", set at -e:1, is a digit"},
+    {"negative_places", "ok = grox_SetOptions(1, 9, -2, 0, 1, \".\", \",\")", "grox_Add(1, 1)",
+     "fixed decimal places are on with a negative count, -2, set at -e:1", true},
+    {"negative_places_floating", "ok = grox_SetOptions(1, 9, -2, 0, 1, \".\", \",\")\nok = grox_Decimal(-5)", "grox_Add(1, 1)", "", true},
+    {"european_separators", "ok = grox_SetOptions(0, 9, 0, 1, 1, \",\", \".\")", "grox_Add(\"1,5\", \"1.000\")", ""},
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Grox, Diagnosis, testing::ValuesIn(kVerdictCases),
+                         [](const testing::TestParamInfo<VerdictCase>& param) { return std::string(param.param.name); });
+
+// Each operator is the named call: the two lines print the same, under each setting.
+struct OperatorCase {
+    const char* name;
+    std::string settings;
+    std::string infix;
+    std::string named;
+    std::string printed;
+};
+
+class Operators : public testing::TestWithParam<OperatorCase> {};
+
+TEST_P(Operators, PrintWhatTheNamedCallsPrint) {
+    const OperatorCase& c = GetParam();
+    GroxRun run = RunGrox({"-e", c.settings, "-e", c.infix, "-e", c.named});
+    EXPECT_EQ(run.out, c.printed + "\n" + c.printed + "\n") << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+const OperatorCase kOperatorCases[] = {
+    {"precedence", "", "1 + 2 * 3", "grox_Add(1, grox_Multiply(2, 3))", "7"},
+    {"parentheses", "", "(1 + 2) * 3", "grox_Multiply(grox_Add(1, 2), 3)", "9"},
+    {"left_to_right", "", "10 - 2 - 3.5", "grox_Subtract(grox_Subtract(10, 2), 3.5)", "4.5"},
+    {"division", "", "1 / 3 * 3", "grox_Multiply(grox_Divide(1, 3), 3)", "0.999999999"},
+    {"unary_minus_of_a_variable", "x = grox_Add(1.25, 0)", "-x", "grox_Subtract(0, x)", "-1.25"},
+    {"unary_minus_of_zero", "x = 0", "-x", "grox_Subtract(0, x)", "0"},
+    {"power_fixed_chain", "ok = grox_Decimal(2)", "1.05 ^ 3", "grox_Multiply(grox_Multiply(1.05, 1.05), 1.05)", "1.16"},
+    {"power_floating", "", "1.5 ^ 3", "grox_Multiply(grox_Multiply(1.5, 1.5), 1.5)", "3.375"},
+    {"power_binds_tighter_than_minus", "", "-2 ^ 2", "grox_Subtract(0, grox_Multiply(2, 2))", "-4"},
+    {"power_of_a_negative_number", "", "(-2) ^ 2", "grox_Multiply(-2, -2)", "4"},
+    {"power_of_an_expression", "x = 3", "-(x ^ 2)", "grox_Subtract(0, grox_Multiply(x, x))", "-9"},
+    {"power_one", "x = \"2.50\"", "x ^ 1", "x", "2.50"},
+    {"power_zero", "", "7 ^ 0", "1", "1"},
+    {"fixed_places", "ok = grox_Decimal(2)", "1 / 3 + 1 / 3", "grox_Add(grox_Divide(1, 3), grox_Divide(1, 3))", "0.66"},
+    {"european", "ok = grox_SetOptions(1, 9, 2, 1, 1, \",\", \".\")", "\"1.000,10\" * 0.5", "grox_Multiply(\"1.000,10\", \"0,5\")", "500,05"},
+};
+
+void PrintTo(const OperatorCase& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Grox, Operators, testing::ValuesIn(kOperatorCases),
+                         [](const testing::TestParamInfo<OperatorCase>& param) { return std::string(param.param.name); });
+
+TEST(Grox, PowerThatOutgrowsTheModuleNamesTheCause) {
+    GroxRun run = RunGrox({"-e", "x = 9", "-e", "x ^ 5000"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("-e:2: error: grox_multiply failed: 234: GroxMath - Illegal Operation\n"
+                           "    cause: the result would be longer than 2046 characters\n"
+                           "    in x ^ 5000, at multiplication "),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(Grox, ExponentMustBeAWholeNumberInRange) {
+    for (const char* exponent : {"1.5", "-1", "100001", "\"two\""}) {
+        GroxRun run = RunGrox({"-e", std::string("2 ^ ") + exponent});
+        EXPECT_EQ(run.status, 1) << exponent;
+        EXPECT_NE(run.err.find("the exponent of ^ must be a whole number from 0 to 100000"), std::string::npos) << run.err;
+    }
+}
+
+// A number literal means the number written, in whatever decimal character the module uses.
+TEST(Grox, LiteralsFollowTheModulesDecimalCharacter) {
+    GroxRun own = RunGrox({"-e", "ok = grox_SetOptions(1, 9, 2, 1, 1, \",\", \".\")", "-e", "grox_Multiply(\"1.000,10\", 0.5)"});
+    EXPECT_EQ(own.out, "500,05\n") << own.err;
+    GroxRun unusable = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"5\", \",\")", "-e", "grox_Add(0.5, 1)"});
+    EXPECT_EQ(unusable.status, 1);
+    EXPECT_NE(unusable.err.find("-e:2:10: error: the number 0.5 cannot be written with the module's decimal character, \"5\": "
+                                "write it as a quoted text"),
+              std::string::npos)
+        << unusable.err;
+}
+
+// The system's separators, from a German locale compiled for the test: "," and ".".
+TEST(Grox, LiteralsFollowTheSystemsSeparators) {
+    std::string locales = testing::TempDir() + "grox_locales_" + std::to_string(getpid());
+    std::string command = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
+    GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 0, \"\", \"\")", "-e", "grox_Multiply(\"1.000,10\", 0.5)", "-e",
+                           "2.5 + 0"},
+                          "", {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
+    EXPECT_EQ(run.out, "500,05\n2,5\n") << run.err;
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Grox, FindsTheModuleWhenInstalledAndSaysWhereItLookedWhenCopied) {
+    std::string copy = testing::TempDir() + "grox_copy_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("cp " GROX_PROGRAM " " + copy).c_str()), 0);
+    pid_t pid = 0;
+    std::vector<std::string> command = {copy, "-e", "1"};
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::string errPath = copy + ".err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string err = ReadFile(errPath);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find("grox: cannot find the module; looked for " + testing::TempDir()), std::string::npos) << err;
+    EXPECT_NE(err.find("(name it with --module PATH)"), std::string::npos) << err;
+}
 
 TEST(Grox, HelpDescribesTheLanguage) {
     GroxRun run = RunGrox({"--help"});
