@@ -409,20 +409,33 @@ TEST(Grox, HelpDescribesTheLanguage) {
 class Prompt : public testing::Test {
 protected:
     void SetUp() override {
+        stateDirectory_ = testing::TempDir() + "grox_state_" + std::to_string(getpid()) + "_" +
+                          testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::system(("rm -rf " + stateDirectory_).c_str());
+        Start();
+    }
+    void TearDown() override { Stop(); }
+
+    // Starts grox on a new pseudo-terminal, with its state directory the test's own.
+    void Start() {
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
             setenv("TERM", "dumb", 1);
+            setenv("XDG_STATE_HOME", stateDirectory_.c_str(), 1);
             execl(GROX_PROGRAM, GROX_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
+        ASSERT_NE(ReadUntil(kPrompt).find(kPrompt), std::string::npos);
     }
-    void TearDown() override {
+    void Stop() {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
         if (terminal_ >= 0) close(terminal_);
+        terminal_ = -1;
     }
 
     // Reads until `text` appears or ten seconds pass; returns what was read.
@@ -463,13 +476,15 @@ protected:
         return -1;
     }
 
+    std::string HistoryFile() const { return stateDirectory_ + "/grox/history"; }
+
     static constexpr const char* kPrompt = "grox> ";
     pid_t pid_ = -1;
     int terminal_ = -1;
+    std::string stateDirectory_;
 };
 
 TEST_F(Prompt, EvaluatesReportsAndGoesOn) {
-    ASSERT_NE(ReadUntil(kPrompt).find(kPrompt), std::string::npos);
     Enter("x = grox_Multiply(1.5, 1.5)");
     EXPECT_NE(Enter("x").find("2.25"), std::string::npos);
     EXPECT_NE(Enter("grox_Divide(x, 0)").find("grox_GetLastError is 234"), std::string::npos);
@@ -478,6 +493,72 @@ TEST_F(Prompt, EvaluatesReportsAndGoesOn) {
     EXPECT_NE(Enter("grox_Add(x, 0.75)").find("\n3\r\n"), std::string::npos);
     Type("\x04");
     EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(Prompt, CtrlCCancelsTheLineAndKeepsTheSession) {
+    Enter("x = 5");
+    Type("grox_Add(x");
+    ReadUntil("grox_Add(x");
+    Type("\x03");
+    ReadUntil(kPrompt);
+    EXPECT_NE(Enter("x").find("5\r\n"), std::string::npos);
+    Type("\x04");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(Prompt, HelpAndQuit) {
+    std::string help = Enter("help");
+    EXPECT_NE(help.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("quit, exit"), std::string::npos) << help;
+    Type("quit\n");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(Prompt, ExitEnds) {
+    Type("exit\n");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(Prompt, TabCompletesFunctionsAndVariables) {
+    Enter("total = 5");
+    Type("grox_mul\t");
+    std::string function = ReadUntil("tiply");
+    EXPECT_NE(function.find("tiply"), std::string::npos) << function;
+    Type("(tot\t");
+    std::string variable = ReadUntil("al");
+    EXPECT_NE(variable.find("al"), std::string::npos) << variable;
+    EXPECT_NE(Enter(", 2)").find("\n10\r\n"), std::string::npos);
+}
+
+// History outlives the session, in $XDG_STATE_HOME/grox/history, and keeps its last 1000 lines.
+TEST_F(Prompt, HistoryIsKeptBetweenSessionsAndBounded) {
+    Type("quit\n");
+    ASSERT_EQ(ExitStatus(), 0);
+    Stop();
+    {
+        std::ofstream old(HistoryFile());
+        for (int i = 0; i < 1500; ++i) old << "grox_Add(" << i << ", 0)\n";
+    }
+    Start();
+    Enter("grox_Add(40, 2)");
+    Type("quit\n");
+    ASSERT_EQ(ExitStatus(), 0);
+    Stop();
+    Start();
+    Type("\x10");  // Ctrl-P: the previous line, "quit"
+    ReadUntil("quit");
+    Type("\x10");
+    ReadUntil("grox_Add(40, 2)");
+    EXPECT_NE(Enter("").find("42\r\n"), std::string::npos);
+    Type("quit\n");
+    ASSERT_EQ(ExitStatus(), 0);
+    std::istringstream lines(ReadFile(HistoryFile()));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) ++count;
+    EXPECT_LE(count, 1000);
+    EXPECT_GT(count, 900);
 }
 
 }  // namespace
