@@ -6,18 +6,32 @@ CMAKE_FLAGS ?=
 # A test that hangs fails after this many seconds instead of stalling the run.
 CTEST = ctest --timeout 600
 
-.PHONY: build test run clean
+# Where `make install` puts grox, the module, the README and the examples.
+PREFIX ?= /usr/local
 
-build:
+.PHONY: configure build test run install clean
+
+configure:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The tests are configured only where their libraries are; without them, say which.
 test: build
+	@if [ -f $(BUILD)/tests-unavailable.txt ]; then cat $(BUILD)/tests-unavailable.txt >&2; exit 1; fi
 	$(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-run: build
+# Only what running needs: the module and grox.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target grox groxmath
 	$(BUILD)/bin/grox --info
 	$(BUILD)/bin/grox examples/invoice.grox
+
+install:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target grox groxmath
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
@@ -27,13 +41,21 @@ clean:
 BUILD_WINDOWS ?= build-windows
 WINE_ENV = WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-.PHONY: windows test-windows
+.PHONY: configure-windows windows test-windows dist
 
-windows:
+configure-windows:
 	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+
+windows: configure-windows
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 
+# The Windows release zip, and the DLL's debug information beside it.
+dist: configure-windows
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target dist
+	@ls $(BUILD_WINDOWS)/dist/*.zip $(BUILD_WINDOWS)/dist/*.debug
+
 test-windows: windows
+	@if [ -f $(BUILD_WINDOWS)/tests-unavailable.txt ]; then cat $(BUILD_WINDOWS)/tests-unavailable.txt >&2; exit 1; fi
 	rm -rf $(BUILD_WINDOWS)/wine-prefix
 	$(WINE_ENV) timeout 600 wineboot --init
 	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
