@@ -34,10 +34,10 @@ struct Value {
 
 // The reader's state between characters.
 struct Reading {
-    char* out;               // the register's text
-    int32_t digits = 0;      // digits written, never more than the characters read
-    int32_t decimalAt = -1;  // digits before the decimal character
-    int32_t negative = 0;
+    char* out;          // the register's text
+    int32_t digits;     // digits written, never more than the characters read
+    int32_t decimalAt;  // digits before the decimal character, -1 for none
+    int32_t negative;
     Value value;
 
     // Counts in `run` digits, already written, whose value is runValue.
@@ -61,15 +61,22 @@ struct Reading {
 
 bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
-}  // namespace
+// Digits read one by one from the start; a whole number of this size needs no more.
+constexpr int32_t kFirstDigits = 16;
+static_assert(kFirstDigits <= kWordDigits, "the first digits' value fits 64 bits");
 
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
-    const size_t textLength = strnlen(text, kRegisterBytes);
-    if (textLength > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
-    const int32_t length = static_cast<int32_t>(textLength);
-    Reading reading;
-    reading.out = RegText(r);
-    for (int32_t i = 0; i < length;) {
+Operand Describe(int32_t digits, int32_t decimalAt, int32_t negative, Wide value) {
+    return Operand{digits, decimalAt < 0 ? 0 : digits - decimalAt, negative, value};
+}
+
+// Reads on from text[i] to the end, after the first characters: digits eight at once
+// wherever eight characters remain, every other character one by one.
+Condition ReadRest(const char* text, int32_t i, char decimal, int32_t r, Reading& reading, Operand* operand) {
+    // The rest is worth measuring, so that eight characters can be read at once.
+    const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
+    if (i + rest > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
+    const int32_t length = i + static_cast<int32_t>(rest);
+    while (i < length) {
         // Words of eight digits move whole; a word with other characters brings its
         // leading digits. The register has room: its digits never outrun the text.
         while (i + 8 <= length) {
@@ -104,11 +111,44 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     const int32_t point = reading.decimalAt >= 0 ? 1 : 0;
     if (digits + reading.negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
-    operand->digits = digits;
-    operand->fraction = point ? digits - reading.decimalAt : 0;
-    operand->negative = reading.negative;
-    operand->value = digits <= kWideDigits ? reading.value.Total() : 0;
+    *operand = Describe(digits, reading.decimalAt, reading.negative, digits <= kWideDigits ? reading.value.Total() : 0);
     return Condition::None;
+}
+
+}  // namespace
+
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+    // First, character by character, what most operands consist of: a leading "-", then
+    // digits and one decimal character, up to kFirstDigits digits. Kept in locals: this
+    // runs for nearly every operand.
+    char* out = RegText(r);
+    const char* p = text;
+    int32_t negative = 0;
+    if (*p == '-') {
+        negative = 1;
+        ++p;
+    }
+    uint64_t value = 0;
+    int32_t digits = 0;
+    int32_t decimalAt = -1;
+    for (;; ++p) {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10 && digits < kFirstDigits) {
+            out[digits++] = *p;
+            value = value * 10 + digit;
+        } else if (*p == decimal && decimalAt < 0) {
+            decimalAt = digits;
+        } else {
+            break;
+        }
+    }
+    if (*p == '\0') {
+        RegSetLength(r, digits);
+        *operand = Describe(digits, decimalAt, negative, value);
+        return Condition::None;
+    }
+    Reading reading{out, digits, decimalAt, negative, Value{0, value, digits}};
+    return ReadRest(text, static_cast<int32_t>(p - text), decimal, r, reading, operand);
 }
 
 }  // namespace grox

@@ -68,6 +68,16 @@ bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shi
     return a.digits + shifts.a <= limit && b.digits + shifts.b <= limit;
 }
 
+// value * 10^shift; most operands are lined up already, or nearly.
+Wide ShiftWord(Wide value, int64_t shift) {
+    if (shift == 0) return value;
+    if (value >> 64 == 0 && shift <= kWordDigits) {
+        // One 64-bit product, of which the high half is kept too.
+        return Wide{static_cast<uint64_t>(value)} * static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(shift)]);
+    }
+    return value * kWidePowersOfTen[static_cast<size_t>(shift)];
+}
+
 }  // namespace
 
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
@@ -90,8 +100,8 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     seamLastChoseWords = prepared->inWords;
 #endif
     if (prepared->inWords) {
-        prepared->a = a.value * kWidePowersOfTen[static_cast<size_t>(shifts.a)];
-        prepared->b = b.value * kWidePowersOfTen[static_cast<size_t>(shifts.b)];
+        prepared->a = ShiftWord(a.value, shifts.a);
+        prepared->b = ShiftWord(b.value, shifts.b);
     } else {
         // Room was measured above.
         [[maybe_unused]] int32_t appended = RegAppendN(kOperandA, '0', static_cast<int32_t>(shifts.a)) &

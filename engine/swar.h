@@ -53,12 +53,6 @@ inline uint64_t SubtractColumns(uint64_t a, uint64_t b, uint64_t* borrow) {
 constexpr uint64_t kHighBits = 0x80 * kEachByte;
 constexpr uint64_t kLowBits = 0x7F * kEachByte;
 
-// The top bit of each byte that equals `ch`, exactly: no carry crosses a byte.
-inline uint64_t BytesEqual(uint64_t word, char ch) {
-    uint64_t x = word ^ (static_cast<unsigned char>(ch) * kEachByte);
-    return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
-}
-
 // The top bit of each byte that is a digit "0" to "9", exactly.
 inline uint64_t DigitBytes(uint64_t word) {
     uint64_t low = word & kLowBits;
@@ -83,11 +77,6 @@ inline uint64_t LeadingDigitsValue(uint64_t word, size_t n) {
     unsigned shift = static_cast<unsigned>(8 * (8 - n));
     uint64_t zeros = shift == 0 ? 0 : kZeros >> (64 - shift);
     return ParseEight(shift == 0 ? word : (word << shift) | zeros);
-}
-
-// Whether all eight characters are digits, "-" or the decimal character.
-inline bool AllNumberChars(uint64_t word, char decimal) {
-    return (DigitBytes(word) | BytesEqual(word, '-') | BytesEqual(word, decimal)) == kHighBits;
 }
 
 }  // namespace grox::swar
