@@ -61,8 +61,9 @@ struct Reading {
 
 bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
-// Digits read one by one from the start; a whole number of this size needs no more.
-constexpr int32_t kFirstDigits = 16;
+// Digits read one by one from the start: a short number needs no more, and past them eight
+// at a time is faster.
+constexpr int32_t kFirstDigits = 8;
 static_assert(kFirstDigits <= kWordDigits, "the first digits' value fits 64 bits");
 
 Operand Describe(int32_t digits, int32_t decimalAt, int32_t negative, Wide value) {
