@@ -1,7 +1,6 @@
-# The Windows release (`make dist`): a zip of grox.exe, groxmath.dll, the README and the
-# example scripts. The DLL ships without its debug information, which goes to
-# groxmath.dll.debug beside the zip; the DLL names it in a .gnu_debuglink section so that
-# a debugger can find it.
+# The Windows release (`make dist`): a zip of grox.exe and groxmath.dll, both stripped, the
+# README and the example scripts. The DLL's debug information goes to groxmath.dll.debug
+# beside the zip; the DLL names it in a .gnu_debuglink section so that a debugger finds it.
 set(GROX_RELEASE_NAME GroxMath-${PROJECT_VERSION}-windows-x64)
 set(GROX_RELEASE_DIR ${PROJECT_BINARY_DIR}/dist)
 set(GROX_RELEASE_ZIP ${GROX_RELEASE_DIR}/${GROX_RELEASE_NAME}.zip)
@@ -14,9 +13,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${GROX_RELEASE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/examples
   COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:groxmath> groxmath.dll.debug
-  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=groxmath.dll.debug
+  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=groxmath.dll.debug
           $<TARGET_FILE:groxmath> ${stage}/groxmath.dll
-  COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:grox> ${stage}/grox.exe
+  COMMAND ${CMAKE_OBJCOPY} --strip-all $<TARGET_FILE:grox> ${stage}/grox.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.md
   COMMAND ${CMAKE_COMMAND} -E copy ${examples} ${stage}/examples/
   COMMAND ${CMAKE_COMMAND} -E tar cf ${GROX_RELEASE_ZIP} --format=zip ${GROX_RELEASE_NAME}
