@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "function_docs.h"
+#include "text.h"
 
 namespace grox::host {
 
@@ -26,18 +27,12 @@ int32_t KeepResult(int32_t status, int32_t, intptr_t hostContext, ValueRecord* r
     return 0;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 }  // namespace
 
 const FunctionDoc* FindFunctionDoc(std::string_view name) {
-    std::string wanted = Lower(name);
+    std::string wanted = LowerCase(name);
     for (const FunctionDoc& doc : kFunctionDocs) {
-        if (Lower(doc.name) == wanted) return &doc;
+        if (LowerCase(doc.name) == wanted) return &doc;
     }
     return nullptr;
 }
@@ -107,9 +102,9 @@ Module::~Module() {
 }
 
 const FunctionInfo* Module::Find(std::string_view name) const {
-    std::string wanted = Lower(name);
+    std::string wanted = LowerCase(name);
     for (const FunctionInfo& function : functions_) {
-        if (Lower(function.name) == wanted) return &function;
+        if (LowerCase(function.name) == wanted) return &function;
     }
     return nullptr;
 }

@@ -9,8 +9,6 @@ namespace grox::host {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The zeros of the runs of ten decimal digits that Unicode has outside ASCII, in the Basic
 // Multilingual Plane.
 constexpr char32_t kDigitZeros[] = {
@@ -40,7 +38,7 @@ bool IsExponentLetter(std::string_view text, size_t i, char decimal) {
     if (i == 0 || i + 1 >= text.size()) return false;
     char before = text[i - 1];
     char after = text[i + 1];
-    return (IsDigit(before) || before == decimal) && (IsDigit(after) || after == '+' || after == '-');
+    return (IsAsciiDigit(before) || before == decimal) && (IsAsciiDigit(after) || after == '+' || after == '-');
 }
 
 void AddOnce(std::vector<std::string>* found, std::string description) {
@@ -63,7 +61,7 @@ NumberReading ReadLikeTheModule(std::string_view text, char decimal) {
     bool point = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             reading.kept += c;
             ++(point ? reading.fractionDigits : reading.integerDigits);
         } else if (c == '-') {

@@ -40,13 +40,6 @@ struct Token {
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 class Lexer {
 public:
@@ -66,7 +59,7 @@ public:
                 size_t start = position_;
                 while (position_ < line_.size() && IsNameChar(line_[position_])) ++position_;
                 tokens.push_back({Token::Kind::Name, line_.substr(start, position_ - start), column});
-            } else if (IsDigit(c) || c == '.') {
+            } else if (IsAsciiDigit(c) || c == '.') {
                 tokens.push_back({Token::Kind::Number, Number(column), column});
             } else if (c == '"') {
                 tokens.push_back({Token::Kind::String, String(column), column});
@@ -103,7 +96,7 @@ private:
         bool point = false;
         while (position_ < line_.size()) {
             char c = line_[position_];
-            if (IsDigit(c)) {
+            if (IsAsciiDigit(c)) {
                 digits = true;
             } else if (c == '.' && !point) {
                 point = true;
@@ -224,7 +217,7 @@ public:
             statement.target = Next().text;
             Next();
             statement.expressions.push_back(ParseExpression(0));
-        } else if (Peek().kind == Token::Kind::Name && Peek().text == "print" && tokens_[1].kind != Token::Kind::Open) {
+        } else if (Peek().kind == Token::Kind::Name && Peek().text == "print") {
             statement.kind = Statement::Kind::Print;
             Next();
             while (Peek().kind != Token::Kind::End) {
@@ -343,7 +336,7 @@ private:
 };
 
 bool IsArithmetic(const std::string& function) {
-    std::string name = Lower(function);
+    std::string name = LowerCase(function);
     return name == "grox_add" || name == "grox_subtract" || name == "grox_multiply" || name == "grox_divide";
 }
 
@@ -356,7 +349,7 @@ std::string Quoted(const std::string& text) {
 
 // What the module reads in a text, for a message: "1234.50", or "zero".
 std::string ReadAs(const NumberReading& reading) {
-    bool digits = std::any_of(reading.kept.begin(), reading.kept.end(), [](char c) { return IsDigit(c); });
+    bool digits = std::any_of(reading.kept.begin(), reading.kept.end(), [](char c) { return IsAsciiDigit(c); });
     return digits ? reading.kept : "zero";
 }
 
@@ -382,7 +375,7 @@ std::vector<std::string> ArithmeticCause(const std::string& function, const std:
     const int64_t fixedPlaces = settings.Fixed() ? settings.Places() : 0;
     auto digits = [](const NumberReading& r) { return static_cast<int64_t>(r.integerDigits + r.fractionDigits); };
     auto fraction = [](const NumberReading& r) { return static_cast<int64_t>(r.fractionDigits); };
-    if (Lower(function) == "grox_divide") {
+    if (LowerCase(function) == "grox_divide") {
         int64_t quotientDigits = std::max({fraction(readings[0]), fixedPlaces, static_cast<int64_t>(settings.QuotientDigits())});
         int64_t extended = digits(readings[0]) + fraction(readings[1]) + (quotientDigits - fraction(readings[0])) + 1;
         if (extended > limit) {
@@ -466,7 +459,7 @@ private:
 
     static int32_t Exponent(const Value& exponent, int column) {
         const std::string& text = exponent.text;
-        bool whole = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
+        bool whole = !text.empty() && text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); });
         int32_t n = whole ? std::stoi(text) : -1;
         if (n < 0 || n > kExponentLimit) {
             throw ScriptError{column, "the exponent of ^ must be a whole number from 0 to " + std::to_string(kExponentLimit) +
@@ -491,7 +484,7 @@ private:
     }
 
     static bool IsSetting(const std::string& function) {
-        std::string name = Lower(function);
+        std::string name = LowerCase(function);
         return name == "grox_setoptions" || name == "grox_decimal" || name == "grox_thousands";
     }
 
@@ -536,7 +529,7 @@ private:
         size_t point = literal.find('.');
         char decimal = settings_.Decimal();
         if (point == std::string::npos || decimal == '.') return literal;
-        if (decimal == '\0' || decimal == '-' || IsDigit(decimal)) {
+        if (SeparatorFault(decimal)) {
             throw ScriptError{column, "the number " + literal + " cannot be written with the module's decimal character, " +
                                           DescribeCharacter(decimal) + ": write it as a quoted text"};
         }

@@ -11,27 +11,20 @@ namespace grox::host {
 
 namespace {
 
-bool Named(const std::string& function, const char* name) {
-    if (function.size() != std::char_traits<char>::length(name)) return false;
-    for (size_t i = 0; i < function.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(function[i])) != name[i]) return false;
-    }
-    return true;
-}
+bool Named(const std::string& function, const char* name) { return LowerCase(function) == name; }
 
 char FirstByte(const Value& text) { return text.text.empty() ? '\0' : text.text[0]; }
 
 std::string SetAt(const std::string& where) { return where.empty() ? "the first initialisation" : where; }
 
-// What makes `c` unusable as a separator, or nothing.
+}  // namespace
+
 std::optional<std::string> SeparatorFault(char c) {
     if (c == '\0') return "is the zero byte (an empty text sets it)";
     if (c == '-') return "is the minus sign";
-    if (c >= '0' && c <= '9') return "is a digit";
+    if (IsAsciiDigit(c)) return "is a digit";
     return std::nullopt;
 }
-
-}  // namespace
 
 std::string DescribeCharacter(char c) {
     if (c == '\0') return "the zero byte";

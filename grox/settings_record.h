@@ -42,6 +42,9 @@ private:
     std::string groupingSetAt_;
 };
 
+// What makes `c` unusable as a separator (it reads as part of a number), or nothing.
+std::optional<std::string> SeparatorFault(char c);
+
 // `c` as a message shows it: "," or the zero byte.
 std::string DescribeCharacter(char c);
 

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace grox::host {
@@ -44,6 +45,14 @@ CodePoint DecodeAt(std::string_view text, size_t at) {
     bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
     if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return point;
     return {value, length, true};
+}
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 std::string CodePointName(char32_t value) {

@@ -15,6 +15,11 @@ struct CodePoint {
 
 CodePoint DecodeAt(std::string_view text, size_t at);
 
+bool IsAsciiDigit(char c);
+
+// ASCII letters in lower case, every other byte as it is: names are ASCII.
+std::string LowerCase(std::string_view text);
+
 // "U+2212"
 std::string CodePointName(char32_t value);
 
