@@ -366,11 +366,15 @@ TEST(Grox, LiteralsFollowTheSystemsSeparators) {
     std::string locales = testing::TempDir() + "grox_locales_" + std::to_string(getpid());
     std::string command = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
+    // glibc keeps the locale data it loads from LOCPATH for the life of the process, which
+    // LeakSanitizer would report as a leak.
+    std::string suppressions = locales + "/leaks.supp";
+    std::ofstream(suppressions) << "leak:argz_add_sep\n";
     GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 0, \"\", \"\")", "-e", "grox_Multiply(\"1.000,10\", 0.5)", "-e",
                            "2.5 + 0"},
-                          "", {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8"});
+                          "", {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions});
     EXPECT_EQ(run.out, "500,05\n2,5\n") << run.err;
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(Grox, FindsTheModuleWhenInstalledAndSaysWhereItLookedWhenCopied) {
