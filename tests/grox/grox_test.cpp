@@ -377,26 +377,39 @@ TEST(Grox, LiteralsFollowTheSystemsSeparators) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST(Grox, FindsTheModuleWhenInstalledAndSaysWhereItLookedWhenCopied) {
-    std::string copy = testing::TempDir() + "grox_copy_" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("cp " GROX_PROGRAM " " + copy).c_str()), 0);
-    pid_t pid = 0;
-    std::vector<std::string> command = {copy, "-e", "1"};
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::string errPath = copy + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::string err = ReadFile(errPath);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(err.find("grox: cannot find the module; looked for " + testing::TempDir()), std::string::npos) << err;
-    EXPECT_NE(err.find("(name it with --module PATH)"), std::string::npos) << err;
+// Runs `program` with `args` from the root directory; its exit status, and standard
+// output and error together in *output.
+int RunFromRoot(const std::string& program, const std::vector<std::string>& args, std::string* output) {
+    std::string command = "cd / && '" + program + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output->append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A copy of grox in a folder laid out as an installation finds the module in lib/groxmath;
+// a copy on its own says where it looked.
+TEST(Grox, CopiedGroxFindsItsModuleOrSaysWhereItLooked) {
+    std::string root = testing::TempDir() + "grox_layout_" + std::to_string(getpid());
+    std::string module = std::string(GROX_PROGRAM).substr(0, std::string(GROX_PROGRAM).rfind('/')) + "/libgroxmath.so";
+    ASSERT_EQ(std::system(("rm -rf " + root + " && mkdir -p " + root + "/bin " + root + "/lib/groxmath " + root + "/alone/bin && cp " +
+                           GROX_PROGRAM + " " + root + "/bin/ && cp " + GROX_PROGRAM + " " + root + "/alone/bin/ && cp " + module +
+                           " " + root + "/lib/groxmath/")
+                              .c_str()),
+              0);
+    std::string output;
+    EXPECT_EQ(RunFromRoot(root + "/bin/grox", {"-e", "grox_Add(1, 2)"}, &output), 0) << output;
+    EXPECT_EQ(output, "3\n");
+
+    if (std::ifstream(GROX_INSTALLED_MODULE).good()) GTEST_SKIP() << "a module is installed at " GROX_INSTALLED_MODULE;
+    output.clear();
+    EXPECT_EQ(RunFromRoot(root + "/alone/bin/grox", {"-e", "1"}, &output), 2);
+    EXPECT_EQ(output, "grox: cannot find the module; looked for " + root + "/alone/bin/libgroxmath.so, " + root +
+                          "/alone/lib/groxmath/libgroxmath.so, " GROX_INSTALLED_MODULE " (name it with --module PATH)\n");
 }
 
 TEST(Grox, HelpDescribesTheLanguage) {
