@@ -138,7 +138,7 @@ struct Expression {
     Kind kind;
     int column;
     int depth = 1;                                       // nesting, this node included
-    std::string name;                                    // Call, Variable; Power: "^"
+    std::string name;                                    // Call, Variable
     std::vector<std::unique_ptr<Expression>> arguments;  // Call; Power: base, exponent
     Value value;                                         // Literal
 };
@@ -276,7 +276,6 @@ private:
         auto power = std::make_unique<Expression>();
         power->kind = Expression::Kind::Power;
         power->column = op.column;
-        power->name = "^";
         power->arguments.push_back(std::move(base));
         power->arguments.push_back(ParseUnary(depth + 1));
         return Nest(std::move(power));

@@ -9,7 +9,8 @@ struct Value {
     enum class Kind {
         Integer,  // an integer result of a script function
         Text,     // a string literal or a text result
-        Number,   // an unquoted number literal, kept exactly as written
+        Number,   // an unquoted number literal, kept as written; a text parameter
+                  // receives it with the module's decimal character
     };
     Kind kind = Kind::Text;
     std::string text;       // Text and Number
