@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "script.h"
 #include "system.h"
+#include "text.h"
 
 namespace grox::host {
 namespace {
@@ -76,7 +77,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
         std::string argument = argv[i];
         auto value = [&](const char* what) -> const char* {
             if (i + 1 < argc) return argv[++i];
-            std::cerr << "grox: " << argument << " needs " << what << "\n";
+            std::cerr << "grox: " << Printable(argument) << " needs " << what << "\n";
             return nullptr;
         };
         if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
@@ -106,7 +107,7 @@ int ParseArguments(int argc, char** argv, Options* options) {
         } else if (argument == "--info") {
             options->info = true;
         } else {
-            std::cerr << "grox: unknown option " << argument << " (grox --help lists them)\n";
+            std::cerr << "grox: unknown option " << Printable(argument) << " (grox --help lists them)\n";
             return kUsageError;
         }
     }
@@ -159,7 +160,7 @@ bool RunInput(Interpreter& interpreter, const Input& input, bool keepGoing, int*
     std::ifstream in;
     std::string reason;
     if (!OpenScript(input.text, &in, &reason)) {
-        std::cerr << "grox: cannot open " << input.text << ": " << reason << "\n";
+        std::cerr << "grox: cannot open " << Printable(input.text) << ": " << reason << "\n";
         *status = kUsageError;
         return false;
     }

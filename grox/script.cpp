@@ -228,7 +228,7 @@ public:
             statement.kind = Statement::Kind::Show;
             statement.expressions.push_back(ParseExpression(0));
         }
-        if (Peek().kind != Token::Kind::End) throw ScriptError{Peek().column, "unexpected '" + Peek().text + "' after the expression"};
+        if (Peek().kind != Token::Kind::End) throw ScriptError{Peek().column, "unexpected '" + Printable(Peek().text) + "' after the expression"};
         return statement;
     }
 
