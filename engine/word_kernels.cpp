@@ -1,6 +1,7 @@
 #include "engine/word_kernels.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "engine/limbs.h"
 #include "engine/work_area.h"
@@ -9,40 +10,27 @@ namespace grox {
 
 namespace {
 
-// Limbs of a Wide: 2^128 < 10^39 needs five.
-constexpr int32_t kWideLimbs = (kWideDigits + 1 + kLimbDigits - 1) / kLimbDigits;
-// Two limbs.
-constexpr uint64_t kTwoLimbs = uint64_t{kLimbBase} * kLimbBase;
+// Every raw result of the word kernels is under 10^38: a sum of two values under 10^37, a
+// product of two under 10^19, a quotient no larger than its dividend.
+constexpr uint64_t kTenToNineteen = static_cast<uint64_t>(kWidePowersOfTen[kWordDigits]);
+static_assert(kWidePowersOfTen[kWideDigits] / kTenToNineteen == kTenToNineteen,
+              "a raw word result is two 19-digit halves");
 
-// The limbs of value, least significant first; returns how many.
-int32_t ToLimbs(Wide value, Limb* limbs) {
-    int32_t count = 0;
-    // Two limbs at a time, with one 128-bit division for each pair while 64 bits do not
-    // hold the rest.
-    for (; value >> 64 != 0; value /= kTwoLimbs) {
-        uint64_t pair = static_cast<uint64_t>(value % kTwoLimbs);
-        limbs[count++] = static_cast<Limb>(pair % kLimbBase);
-        limbs[count++] = static_cast<Limb>(pair / kLimbBase);
-    }
-    uint64_t rest = static_cast<uint64_t>(value);
-    do {
-        limbs[count++] = static_cast<Limb>(rest % kLimbBase);
-        rest /= kLimbBase;
-    } while (rest != 0);
-    assert(count <= kWideLimbs);
-    return count;
-}
-
-// Register r := the digits of value, with fewer than nine leading zeros.
+// Register r := the digits of value, without leading zeros. value < 10^38.
 void WriteRaw(Wide value, int32_t r) {
+    char* out = RegText(r);
     if (value >> 64 == 0) {
-        RegSetLength(r, WriteWord(static_cast<uint64_t>(value), RegText(r)));
+        RegSetLength(r, WriteWord(static_cast<uint64_t>(value), out));
         return;
     }
-    Limb limbs[kWideLimbs];
-    int32_t count = ToLimbs(value, limbs);
-    LimbsToDigits(limbs, count, RegText(r), count * kLimbDigits);
-    RegSetLength(r, count * kLimbDigits);
+    assert(value < kWidePowersOfTen[kWideDigits]);
+    int32_t length = WriteWord(static_cast<uint64_t>(value / kTenToNineteen), out);
+    // The low half: all 19 digits, with its leading zeros.
+    char low[20];
+    int32_t lowLength = WriteWord(static_cast<uint64_t>(value % kTenToNineteen), low);
+    std::memset(out + length, '0', static_cast<size_t>(kWordDigits - lowLength));
+    std::memcpy(out + length + kWordDigits - lowLength, low, static_cast<size_t>(lowLength));
+    RegSetLength(r, length + kWordDigits);
 }
 
 }  // namespace
@@ -56,7 +44,7 @@ bool SubtractWords(Wide a, Wide b, int32_t r) {
 }
 
 void MultiplyWords(Wide a, Wide b, int32_t r) {
-    assert(a >> 64 == 0 && b >> 64 == 0);
+    assert(a < kWidePowersOfTen[kWordDigits] && b < kWidePowersOfTen[kWordDigits]);
     WriteRaw(a * b, r);
 }
 

@@ -1,6 +1,6 @@
 // The word kernels: the four operations on operands that fit 128-bit integers, each
-// writing its raw result to a register as the register kernels write theirs, a digit
-// string without leading zero limbs, so that one finisher finishes both alike.
+// writing its raw result to a register as a digit string without leading zeros, the form
+// the register kernels leave theirs in, so that one finisher finishes both alike.
 #pragma once
 #include <cstdint>
 
@@ -9,13 +9,13 @@
 
 namespace grox {
 
-// r := a + b. Precondition: the sum fits a Wide.
+// r := a + b. Precondition: a and b have at most kWideDigits - 1 digits.
 void AddWords(Wide a, Wide b, int32_t r);
 
 // r := |a - b|; returns true when a < b.
 bool SubtractWords(Wide a, Wide b, int32_t r);
 
-// r := a * b. Precondition: a and b fit 64 bits.
+// r := a * b. Precondition: a and b have at most kWordDigits digits.
 void MultiplyWords(Wide a, Wide b, int32_t r);
 
 // r := a / b, the integer quotient; inexact := 1 when the remainder is not zero, else 0.

@@ -204,21 +204,22 @@ TEST_F(EngineOperations, NotLess) {
     }
 }
 
-// Past 64 bits a raw result is written in whole limbs of nine digits.
 TEST_F(EngineOperations, WordKernels) {
     AddWords(kWidePowersOfTen[37] - 1, kWidePowersOfTen[37] - 1, 2);
-    EXPECT_EQ(Text(2), "0000000" "1" + std::string(36, '9') + "8");
+    EXPECT_EQ(Text(2), "1" + std::string(36, '9') + "8");
+    AddWords(kWidePowersOfTen[19], 7, 2);  // a low half with leading zeros
+    EXPECT_EQ(Text(2), "1" + std::string(18, '0') + "7");
     EXPECT_TRUE(SubtractWords(1, 100, 2));
     EXPECT_EQ(Text(2), "99");
     EXPECT_FALSE(SubtractWords(5, 5, 2));
     EXPECT_EQ(Text(2), "0");
-    MultiplyWords(UINT64_MAX, UINT64_MAX, 2);
-    EXPECT_EQ(Text(2), "000000340282366920938463426481119284349108225");
+    MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[19] - 1, 2);
+    EXPECT_EQ(Text(2), std::string(18, '9') + "8" + std::string(18, '0') + "1");
     ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
     EXPECT_EQ(Text(2), "3");
     EXPECT_EQ(workArea->inexact, 1);
     ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2), Condition::None);
-    EXPECT_EQ(Text(2), "0000000" + std::string(38, '1'));
+    EXPECT_EQ(Text(2), std::string(38, '1'));
     EXPECT_EQ(workArea->inexact, 0);
     Put(2, "untouched");
     EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
