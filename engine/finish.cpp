@@ -57,7 +57,9 @@ int32_t TrimmedFraction(const Layout& layout) {
 }
 
 Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
-    Layout layout{};
+    // Every field is set below, one by one: a whole-struct clear first would be stored in
+    // wide pieces that the narrow reads after it wait on.
+    Layout layout;
     layout.raw = rawResult.digits;
     layout.rawLength = rawResult.length;
     layout.scale = rawResult.scale;
@@ -75,6 +77,8 @@ Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     }
     layout.integerDigits = std::max(1, layout.integerEnd - layout.integerBegin);
     layout.roundAt = -1;
+    layout.fractionPadding = 0;
+    layout.trimZeros = false;
     if (format.fixedPlaces != kFloating) {
         int32_t places = format.fixedPlaces;
         assert(places >= 0);
