@@ -76,6 +76,24 @@ Condition AddOrSubtract(Operation operation, const Settings& settings, const cha
     return Finish(format, false, output);
 }
 
+// Digits of register r after its leading zeros.
+int32_t SignificantDigits(int32_t r) {
+    const char* text = RegText(r);
+    int32_t zeros = 0;
+    while (zeros < RegLength(r) && text[zeros] == '0') ++zeros;
+    return RegLength(r) - zeros;
+}
+
+// Whether the product of registers 0 and 1 certainly has a finished text too long: a product
+// of factors of m and n significant digits, neither zero, has at least m + n - 1.
+bool ProductCannotFit(const NumberFormat& format) {
+    int32_t digitsA = SignificantDigits(kOperandA);
+    int32_t digitsB = SignificantDigits(kOperandB);
+    if (digitsA == 0 || digitsB == 0) return false;
+    int64_t integerDigits = int64_t{digitsA} + digitsB - 1 - workArea->resultScale;
+    return FewestFinishedCharacters(integerDigits, workArea->resultNegative != 0, format) > kTextLimit;
+}
+
 }  // namespace
 
 Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output) {
@@ -96,6 +114,8 @@ Condition DoMultiply(const Settings& settings, const char* textA, const char* te
         MultiplyWords(operands.a, operands.b, kResult);
         return Finish(format, false, output);
     }
+    // The largest products fail before the work that would only confirm it.
+    if (ProductCannotFit(format)) return Condition::ResultTooLong;
     char product[kProductCapacity];
     int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product);
     return Finish(format, false, output, product, width);

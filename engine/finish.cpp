@@ -163,12 +163,21 @@ int32_t GroupThousands(const Layout& layout, char* text, int32_t end) {
     return end;
 }
 
-int32_t IntegerWidth(const Layout& layout) {
-    int32_t digits = layout.integerDigits + (CarriesOut(layout) ? 1 : 0);
-    return digits + (layout.format->groupThousands ? (digits - 1) / 3 : 0);
+// The characters of an integer part of `digits` digits, thousands characters included.
+int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
+    return digits + (format.groupThousands ? (digits - 1) / 3 : 0);
+}
+
+int64_t IntegerWidth(const Layout& layout) {
+    return GroupedWidth(layout.integerDigits + (CarriesOut(layout) ? 1 : 0), *layout.format);
 }
 
 }  // namespace
+
+int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format) {
+    int64_t fraction = format.fixedPlaces > 0 ? int64_t{format.fixedPlaces} + 1 : 0;
+    return (negative ? 1 : 0) + GroupedWidth(std::max<int64_t>(integerDigits, 1), format) + fraction;
+}
 
 Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* out) {
     assert(out != raw.digits);

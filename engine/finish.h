@@ -29,6 +29,13 @@ struct RawResult {
     bool inexact;        // a quotient whose division left a remainder
 };
 
+// The fewest characters the finished text of a raw result whose integer part has at least
+// `integerDigits` digits without its leading zeros can have, whatever its digits: the sign,
+// the integer digits with their thousands characters and, in fixed mode, the decimal
+// character and the fixed places. Rounding can only add a digit; trimming takes only
+// fraction digits.
+int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format);
+
 // out := the finished text of raw, terminated. Returns Condition::ResultTooLong, writing
 // nothing, when the text would pass kTextLimit characters. out has room for
 // kRegisterBytes; raw.digits is not out.

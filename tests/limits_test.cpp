@@ -119,6 +119,36 @@ TEST_F(Limits, LargestExactProducts) {
     EXPECT_EQ(Run(kMultiply, "0." + Repeat('3', 1500), "0." + Repeat('6', 1500)), "0.22");
 }
 
+// Products too long to finish fail before they are multiplied when their digit counts alone
+// decide it; either way the verdict is the finished text's, on both sides of the limit.
+TEST_F(Limits, ProductsAtTheFinishedTextLimit) {
+    auto power = [](int n) { return "1" + Repeat('0', n); };
+    struct Row { const char* settings; std::string a, b; std::string expected; };
+    const Row rows[] = {
+        {"floating", power(1022), power(1023), "1" + Repeat('0', 2045)},
+        {"floating", "-" + power(1022), power(1023), kError},  // the sign is the 2047th character
+        {"floating", power(1023), power(1023), kError},
+        {"floating", Repeat('9', 1023), Repeat('9', 1023), Repeat('9', 1022) + "8" + Repeat('0', 1022) + "1"},
+        {"floating", Repeat('9', 1024), Repeat('9', 1023), kError},  // decided by the product itself
+        {"floating", "0", Repeat('9', 2046), "0"},
+        {"floating", "-0.000", Repeat('9', 2042), "-0"},
+        {"grouped", power(767), power(767), ""},                        // 1535 digits, 2046 characters
+        {"grouped", power(767), power(768), kError},                    // 1536 digits, 2047 characters
+        {"fixed2", power(1020), power(1022), power(2042) + ".00"},
+        {"fixed2", power(1021), power(1022), kError},
+    };
+    for (const Row& row : rows) {
+        std::string setting = row.settings;
+        SetOptions(setting == "fixed2", 9, 2, setting == "grouped", 1, ".", ",");
+        std::string result = Run(kMultiply, row.a, row.b);
+        if (setting == "grouped" && row.expected.empty()) {
+            EXPECT_EQ(result.size(), 2046u) << row.a.size() << " x " << row.b.size();
+        } else {
+            EXPECT_EQ(result, row.expected) << setting << " " << row.a.size() << " x " << row.b.size();
+        }
+    }
+}
+
 TEST_F(Limits, LargestQuotients) {
     SetOptions(0, 0, 0, 0, 1, ".", ",");
     EXPECT_EQ(Run(kDivide, Repeat('9', 2045), "3"), Repeat('3', 2045));
