@@ -1,4 +1,4 @@
-// Long multiplication in base 10^9, column by column.
+// Long multiplication in base 10^18, column by column.
 #pragma once
 #include <cstdint>
 

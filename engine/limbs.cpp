@@ -11,9 +11,32 @@ namespace grox {
 
 namespace {
 
-// The value of nine digit characters.
-Limb ParseNine(const char* digits) {
-    return static_cast<Limb>(digits[0] - '0') * 100000000 + swar::ParseEight(swar::Load(digits + 1));
+constexpr uint64_t kTenToEight = 100000000;
+constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
+static_assert(kTenToSixteen * 100 == kLimbBase, "a limb is two digits and two words of eight");
+
+// The value of eighteen digit characters: two, then eight and eight.
+Limb ParseLimb(const char* digits) {
+    uint64_t head = static_cast<uint64_t>(digits[0] - '0') * 10 + static_cast<uint64_t>(digits[1] - '0');
+    return head * kTenToSixteen + swar::ParseEight(swar::Load(digits + 2)) * kTenToEight +
+           swar::ParseEight(swar::Load(digits + 10));
+}
+
+// The value of the first `count` (under 18) of the characters at digits, all digits; reads
+// no character past digits + available.
+Limb ParseLeading(const char* digits, int32_t count, int32_t available) {
+    Limb value = 0;
+    int32_t i = 0;
+    for (; count - i >= 8; i += 8) value = value * kTenToEight + swar::ParseEight(swar::Load(digits + i));
+    int32_t rest = count - i;
+    if (rest == 0) return value;
+    uint64_t scale = 10;
+    for (int32_t k = 1; k < rest; ++k) scale *= 10;
+    if (available - i >= 8) {
+        return value * scale + swar::LeadingDigitsValue(swar::Load(digits + i), static_cast<size_t>(rest));
+    }
+    for (; i < count; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
+    return value;
 }
 
 // The digit characters "00" to "99", two by two.
@@ -24,16 +47,24 @@ constexpr char kDigitPairs[] =
 
 void WritePair(char* out, uint32_t pair) { std::memcpy(out, kDigitPairs + 2 * pair, 2); }
 
-// The nine digits of one limb.
+// The eight digits of value < 10^8 in one word: split into halves of four, quarters of two
+// and single digits, each step in all lanes at once by multiplying with a reciprocal of
+// 100 or 10 (exact below 10^4 and 10^2), the first digit in the lowest byte.
+void WriteEight(char* out, uint64_t value) {
+    uint64_t halves = value / 10000 + ((value % 10000) << 32);
+    uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+    uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
+    uint64_t digits = tens | ((quarters - tens * 10) << 8);
+    swar::Store(out, digits + swar::kZeros);
+}
+
+// The eighteen digits of one limb.
 void WriteLimb(char* out, Limb value) {
-    uint32_t low = value % 100000000;
-    uint32_t high4 = low / 10000;
-    uint32_t low4 = low % 10000;
-    out[0] = static_cast<char>('0' + value / 100000000);
-    WritePair(out + 1, high4 / 100);
-    WritePair(out + 3, high4 % 100);
-    WritePair(out + 5, low4 / 100);
-    WritePair(out + 7, low4 % 100);
+    uint64_t low16 = value % kTenToSixteen;
+    WritePair(out, static_cast<uint32_t>(value / kTenToSixteen));
+    WriteEight(out + 2, low16 / kTenToEight);
+    WriteEight(out + 10, low16 % kTenToEight);
 }
 
 int32_t SignificantCount(const Limb* limbs, int32_t count) {
@@ -47,18 +78,9 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs) {
     assert(length <= kRegisterCapacity);
     int32_t count = 0;
     int32_t end = length;
-    for (; end >= kLimbDigits; end -= kLimbDigits) limbs[count++] = ParseNine(digits + end - kLimbDigits);
-    if (end > 0) {
-        // The leading limb has fewer digits; eight characters may be read from the front
-        // when the string has them.
-        Limb value = 0;
-        if (length >= 8) {
-            value = static_cast<Limb>(swar::LeadingDigitsValue(swar::Load(digits), static_cast<size_t>(end)));
-        } else {
-            for (int32_t i = 0; i < end; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
-        }
-        limbs[count++] = value;
-    }
+    for (; end >= kLimbDigits; end -= kLimbDigits) limbs[count++] = ParseLimb(digits + end - kLimbDigits);
+    // The leading limb has fewer digits.
+    if (end > 0) limbs[count++] = ParseLeading(digits, end, length);
     return SignificantCount(limbs, count);
 }
 

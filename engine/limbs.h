@@ -1,21 +1,30 @@
-// Digit strings as numbers in base 10^9, least significant limb first: the form in which
-// long multiplication and division work nine decimal digits at a time. Conversion happens
-// only at the edges of an operation: its operands and its raw result are decimal digits.
+// Digit strings as numbers in base 10^18, least significant limb first: the form in which
+// long multiplication and division work eighteen decimal digits at a time, each product of
+// two limbs (under 10^36) in a 128-bit word. Conversion happens only at the edges of an
+// operation: its operands and its raw result are decimal digits, read and written eight
+// at a time.
 //
-// "000123456789012" is the limbs {456789012, 123} (count 2); back to 15 digits it is
-// "000123456789012" again, to 12 digits "123456789012".
+// "000123456789012345678901" is the limbs {456789012345678901, 123} (count 2); back to 24
+// digits it is "000123456789012345678901" again, to 21 digits "123456789012345678901".
 #pragma once
 #include <cstdint>
 
+#include "engine/invariant_divide.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
-using Limb = uint32_t;
-constexpr Limb kLimbBase = 1000000000;
-constexpr int32_t kLimbDigits = 9;
+using Limb = uint64_t;
+constexpr Limb kLimbBase = 1000000000000000000ULL;
+constexpr int32_t kLimbDigits = 18;
 // Limbs of the longest digit string a register holds.
 constexpr int32_t kMaxLimbs = (kRegisterCapacity + kLimbDigits - 1) / kLimbDigits;
+
+// A double limb (under kLimbBase * 2^64) split at the base: {value / base, value % base}.
+inline QuotientAndRemainder SplitAtBase(DoubleWord value) {
+    static constexpr Reciprocal kBase{kLimbBase};
+    return DivideWide(High(value), Low(value), kBase);
+}
 
 // limbs := the value of digits[0, length); returns the limb count without leading zero
 // limbs (0 for the value zero). Precondition: length <= kRegisterCapacity, so that limbs,

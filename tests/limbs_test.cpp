@@ -1,11 +1,14 @@
-// The base-10^9 kernels against GMP on limb arrays aimed at their edges: limbs of all
-// nines, a lone top limb of 1, divisors just under a power of the base, every length.
+// The base-10^18 kernels against GMP on limb arrays aimed at their edges: limbs of all
+// nines, a lone top limb of 1, divisors whose top limb is just at or under half the base,
+// every length of every operand.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/invariant_divide.h"
 #include "engine/limb_divide.h"
 #include "engine/limb_multiply.h"
 #include "engine/limbs.h"
@@ -23,56 +26,121 @@ void ToMpz(mpz_t out, const std::vector<Limb>& limbs) {
 
 std::vector<Limb> Limbs(std::mt19937_64& rng, int32_t count) {
     std::vector<Limb> limbs(static_cast<size_t>(count));
-    int style = static_cast<int>(rng() % 4);
+    int style = static_cast<int>(rng() % 5);
     for (Limb& limb : limbs) {
         switch (style) {
             case 0: limb = kLimbBase - 1; break;
             case 1: limb = rng() % 2 ? 0 : kLimbBase - 1; break;
-            default: limb = static_cast<Limb>(rng() % kLimbBase);
+            case 2: limb = rng() % 2 ? kLimbBase / 2 : kLimbBase / 2 - 1 + rng() % 3; break;
+            default: limb = rng() % kLimbBase;
         }
     }
-    if (rng() % 4 == 0) limbs.back() = 1;
-    if (limbs.back() == 0) limbs.back() = 1 + static_cast<Limb>(rng() % (kLimbBase - 1));
+    switch (rng() % 6) {
+        case 0: limbs.back() = 1; break;
+        case 1: limbs.back() = kLimbBase / 2 - rng() % 2; break;  // normalised already, or just not
+        default: break;
+    }
+    if (limbs.back() == 0) limbs.back() = 1 + rng() % (kLimbBase - 1);
     return limbs;
 }
 
-TEST(Limbs, DivisionAgreesWithGmp) {
+std::string Digits(std::mt19937_64& rng, int32_t length) {
+    std::string digits(static_cast<size_t>(length), '9');
+    int style = static_cast<int>(rng() % 3);
+    for (char& c : digits) {
+        if (style != 0) c = static_cast<char>('0' + rng() % 10);
+    }
+    // Leading zeros, up to all of them.
+    if (style == 2) digits.replace(0, rng() % (digits.size() + 1), rng() % (digits.size() + 1), '0');
+    digits.resize(static_cast<size_t>(length), '0');
+    return digits;
+}
+
+TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
+    std::mt19937_64 rng(8);
+    mpz_t expected, got;
+    mpz_inits(expected, got, nullptr);
+    for (int32_t length = 1; length <= kRegisterCapacity; ++length) {
+        std::string digits = Digits(rng, length);
+        std::vector<Limb> limbs(kMaxLimbs);
+        int32_t count = DigitsToLimbs(digits.data(), length, limbs.data());
+        ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << "length " << length;
+        limbs.resize(static_cast<size_t>(count));
+        for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << "length " << length;
+        mpz_set_str(expected, digits.c_str(), 10);
+        ToMpz(got, limbs);
+        ASSERT_EQ(mpz_cmp(got, expected), 0) << "length " << length << ": " << digits;
+        // Back to digits: at the same length, and cut to the value's own digits.
+        std::string back(static_cast<size_t>(length), '?');
+        LimbsToDigits(limbs.data(), count, back.data(), length);
+        ASSERT_EQ(back, digits) << "length " << length;
+        size_t first = digits.find_first_not_of('0');
+        std::string own = first == std::string::npos ? "" : digits.substr(first);
+        std::string cut(own.size(), '?');
+        LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
+        ASSERT_EQ(cut, own) << "length " << length;
+    }
+    mpz_clears(expected, got, nullptr);
+}
+
+TEST(Limbs, WideDivisionByAnInvariantAgreesWithHardwareDivision) {
+    std::mt19937_64 rng(7);
+    for (int shift = 0; shift < 64; ++shift) {
+        for (int round = 0; round < 200; ++round) {
+            uint64_t divisor = (uint64_t{1} << (63 - shift)) | (rng() >> (shift + 1));
+            if (round % 4 == 0) divisor = round % 8 == 0 ? uint64_t{1} << (63 - shift) : (~uint64_t{0}) >> shift;
+            uint64_t high = round % 3 == 0 ? divisor - 1 : rng() % divisor;
+            uint64_t low = round % 5 == 0 ? ~uint64_t{0} : rng();
+            QuotientAndRemainder got = DivideWide(high, low, Reciprocal(divisor));
+            DoubleWord dividend = Join(high, low);
+            ASSERT_EQ(got.quotient, static_cast<uint64_t>(dividend / divisor)) << divisor << " " << high << " " << low;
+            ASSERT_EQ(got.remainder, static_cast<uint64_t>(dividend % divisor)) << divisor << " " << high << " " << low;
+        }
+    }
+}
+
+TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
     std::mt19937_64 rng(9);
     mpz_t u, v, q, r, got;
     mpz_inits(u, v, q, r, got, nullptr);
-    for (int round = 0; round < 4000; ++round) {
-        int32_t countV = 1 + static_cast<int32_t>(rng() % (round % 10 == 0 ? kMaxLimbs : 12));
-        int32_t countU = countV + static_cast<int32_t>(rng() % (kMaxLimbs - countV + 1));
-        std::vector<Limb> dividend = Limbs(rng, countU);
-        std::vector<Limb> divisor = Limbs(rng, countV);
-        std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
-        int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
-        ToMpz(u, dividend);
-        ToMpz(v, divisor);
-        mpz_tdiv_qr(q, r, u, v);
-        ToMpz(got, quotient);
-        ASSERT_EQ(mpz_cmp(got, q), 0) << "round " << round << ": " << countU << " by " << countV << " limbs";
-        ASSERT_EQ(inexact, mpz_sgn(r) != 0) << "round " << round;
+    for (int32_t countV = 1; countV <= kMaxLimbs; ++countV) {
+        for (int round = 0; round < 40; ++round) {
+            int32_t countU = countV + (round < 3 ? round : static_cast<int32_t>(rng() % (kMaxLimbs - countV + 1)));
+            if (countU > kMaxLimbs || round == 3) countU = kMaxLimbs;
+            std::vector<Limb> dividend = Limbs(rng, countU);
+            std::vector<Limb> divisor = Limbs(rng, countV);
+            std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
+            int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
+            ToMpz(u, dividend);
+            ToMpz(v, divisor);
+            mpz_tdiv_qr(q, r, u, v);
+            ToMpz(got, quotient);
+            ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
+            ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+        }
     }
     mpz_clears(u, v, q, r, got, nullptr);
 }
 
-TEST(Limbs, MultiplicationAgreesWithGmp) {
+TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
     std::mt19937_64 rng(10);
     mpz_t a, b, p, got;
     mpz_inits(a, b, p, got, nullptr);
-    for (int round = 0; round < 2000; ++round) {
-        int32_t countA = 1 + static_cast<int32_t>(rng() % kMaxLimbs);
-        int32_t countB = 1 + static_cast<int32_t>(rng() % kMaxLimbs);
-        std::vector<Limb> x = Limbs(rng, countA);
-        std::vector<Limb> y = Limbs(rng, countB);
-        std::vector<Limb> product(static_cast<size_t>(countA + countB));
-        MultiplyLimbs(x.data(), countA, y.data(), countB, product.data());
-        ToMpz(a, x);
-        ToMpz(b, y);
-        mpz_mul(p, a, b);
-        ToMpz(got, product);
-        ASSERT_EQ(mpz_cmp(got, p), 0) << "round " << round;
+    for (int32_t countA = 1; countA <= kMaxLimbs; ++countA) {
+        for (int round = 0; round < 20; ++round) {
+            int32_t countB = round < 2 ? countA + round - 1 : 1 + static_cast<int32_t>(rng() % kMaxLimbs);
+            if (countB < 1 || round == 2) countB = kMaxLimbs;
+            std::vector<Limb> x = Limbs(rng, countA);
+            std::vector<Limb> y = Limbs(rng, countB);
+            std::vector<Limb> product(static_cast<size_t>(countA + countB));
+            MultiplyLimbs(x.data(), countA, y.data(), countB, product.data());
+            for (Limb limb : product) ASSERT_LT(limb, kLimbBase);
+            ToMpz(a, x);
+            ToMpz(b, y);
+            mpz_mul(p, a, b);
+            ToMpz(got, product);
+            ASSERT_EQ(mpz_cmp(got, p), 0) << countA << " by " << countB << " limbs, round " << round;
+        }
     }
     mpz_clears(a, b, p, got, nullptr);
 }
