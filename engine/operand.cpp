@@ -19,31 +19,63 @@ uint64_t WordAt(const char* text, int32_t i, int32_t length) {
     return swar::Load(text + length - 8) >> (8 * (i + 8 - length));
 }
 
-// The value of `count` (at most kWideDigits) digit characters: the first count % 8, then
-// words of eight. The characters are those of a register, which has room to read eight at
-// any of them.
-Wide ValueOf(const char* digits, int32_t count) {
-    const int32_t head = count % 8;
-    uint64_t low = head > 0 ? swar::LeadingDigitsValue(swar::Load(digits), static_cast<size_t>(head)) : 0;
-    int32_t k = head;
-    for (; k < count && k + 8 <= kWordDigits; k += 8) low = low * 100000000 + swar::ParseEight(swar::Load(digits + k));
-    Wide value = low;
-    for (; k < count; k += 8) value = value * 100000000 + swar::ParseEight(swar::Load(digits + k));
-    return value;
-}
+// The value of the digits read so far, while there are at most kWideDigits of them:
+// high * 10^lowDigits + low, so that they gather in 64 bits and go over into 128 bits only
+// past kWordDigits of them. It is worked out from the characters as they are read: reading
+// them back from the register would wait on the stores that just wrote them.
+struct Value {
+    Wide high;
+    uint64_t low;
+    int32_t lowDigits;
+
+    void Append(uint64_t runValue, int32_t run) {
+        if (lowDigits + run > kWordDigits) {
+            high = high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+            low = 0;
+            lowDigits = 0;
+        }
+        low = low * static_cast<uint64_t>(kWidePowersOfTen[run]) + runValue;
+        lowDigits += run;
+    }
+
+    Wide Total() const {
+        return high == 0 ? Wide{low} : high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+    }
+};
+
+// Digits taken one by one before the text is measured: most operands end within them, and
+// past them eight at a time is faster.
+constexpr int32_t kFirstDigits = 8;
 
 }  // namespace
 
 Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
-    const size_t textLength = strnlen(text, kRegisterBytes);
-    if (textLength > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
-    const int32_t length = static_cast<int32_t>(textLength);
     char* out = RegText(r);
     int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
-    // A leading sign, the common case, is taken before any word is read.
+    // First, character by character, what most operands consist of: a leading "-", then
+    // digits and one decimal character.
     int32_t negative = text[0] == '-' ? 1 : 0;
-    for (int32_t i = negative; i < length;) {
+    int32_t i = negative;
+    uint64_t firstValue = 0;
+    for (;; ++i) {
+        if (IsDigit(text[i]) && digits < kFirstDigits) {
+            out[digits++] = text[i];
+            firstValue = firstValue * 10 + static_cast<uint64_t>(text[i] - '0');
+        } else if (text[i] == decimal && decimalAt < 0) {
+            decimalAt = digits;
+        } else {
+            break;
+        }
+    }
+    Value value{0, firstValue, digits};
+    int32_t length = i;
+    if (text[i] != '\0') {
+        const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
+        if (i + rest > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
+        length = i + static_cast<int32_t>(rest);
+    }
+    while (i < length) {
         // A run of digits: eight characters at a time, each word stored whole at the next
         // free place, which has room for eight; a text too short for words, one by one.
         int32_t run = 0;
@@ -52,8 +84,16 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
             uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
             swar::Store(out + digits, word);
             run = nonDigits == 0 ? 8 : __builtin_ctzll(nonDigits) / 8;
+            if (run > 0 && digits <= kWideDigits) {
+                value.Append(run == 8 ? swar::ParseEight(word) : swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
+            }
         } else {
-            for (; i + run < length && IsDigit(text[i + run]); ++run) out[digits + run] = text[i + run];
+            uint64_t runValue = 0;
+            for (; i + run < length && IsDigit(text[i + run]); ++run) {
+                out[digits + run] = text[i + run];
+                runValue = runValue * 10 + static_cast<uint64_t>(text[i + run] - '0');
+            }
+            if (digits <= kWideDigits) value.Append(runValue, run);
         }
         digits += run;
         i += run;
@@ -72,7 +112,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
     *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
-                       digits <= kWideDigits ? ValueOf(out, digits) : Wide{0}};
+                       digits <= kWideDigits ? value.Total() : Wide{0}};
     return Condition::None;
 }
 
