@@ -32,23 +32,48 @@ int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient
     return remainder != 0;
 }
 
+// A limb factor f with floor(f * 2^64 / base), so that the products of f with many limbs
+// split at the base each with one high multiplication and one correction (Shoup's
+// multiplication by a precomputed quotient) in place of a division.
+struct InvariantFactor {
+    Limb factor;
+    uint64_t scaled;
+
+    explicit InvariantFactor(Limb f) : factor(f), scaled(SplitAtBase(Join(f, 0)).quotient) { assert(f < kLimbBase); }
+};
+
+// {limb * f / base, limb * f % base} for limb < base.
+QuotientAndRemainder SplitProduct(Limb limb, const InvariantFactor& f) {
+    // scaled * limb / 2^64 lies within (limb * f / base - 2, limb * f / base], so the
+    // remainder below is in [0, 2 * base) and one subtraction brings it under the base.
+    uint64_t upper = High(DoubleWord{f.scaled} * limb);
+    uint64_t remainder = limb * f.factor - upper * kLimbBase;
+    uint64_t over = remainder >= kLimbBase ? 1 : 0;
+    return {upper + over, remainder - over * kLimbBase};
+}
+
 // w[0, count] -= v[0, count) * factor; returns 1 when that went below zero, leaving w as
 // the difference plus base^(count + 1).
-int32_t SubtractMultiple(Limb* w, const Limb* v, int32_t count, Limb factor) {
-    // The products split independently of each other; only the small amount owed to the
-    // next limb (the upper part of a product plus a borrow of up to 2) runs along.
-    Limb owed = 0;
+int32_t SubtractMultiple(Limb* w, const Limb* v, int32_t count, const InvariantFactor& factor) {
+    // The products split independently of each other; the one thing passed along is a
+    // borrow of 0 to 2 base units, without a branch, as the limbs are random.
+    constexpr int64_t kBase = static_cast<int64_t>(kLimbBase);
+    int64_t borrow = 0;
+    int64_t upperBefore = 0;  // the upper limb of the product one place down, under the base
     for (int32_t i = 0; i < count; ++i) {
-        QuotientAndRemainder term = SplitAtBase(DoubleWord{v[i]} * factor);
-        Limb take = term.remainder + owed;              // under 2 * base
-        Limb difference = w[i] + 2 * kLimbBase - take;  // in (0, 3 * base)
-        Limb borrow = 2 - (difference >= kLimbBase ? 1 : 0) - (difference >= 2 * kLimbBase ? 1 : 0);
-        w[i] = difference - (2 - borrow) * kLimbBase;
-        owed = term.quotient + borrow;
+        QuotientAndRemainder term = SplitProduct(v[i], factor);
+        // The limb less both parts of the products that land on it, and the borrow: in
+        // (-2 * base, base), as each part is at most base - 1 and the borrow at most 2.
+        int64_t difference = static_cast<int64_t>(w[i]) - static_cast<int64_t>(term.remainder) - upperBefore - borrow;
+        int64_t belowZero = difference >> 63;                  // -1 or 0
+        int64_t belowMinusBase = (difference + kBase) >> 63;  // -1 or 0
+        borrow = -(belowZero + belowMinusBase);
+        w[i] = static_cast<Limb>(difference + borrow * kBase);
+        upperBefore = static_cast<int64_t>(term.quotient);
     }
-    Limb top = w[count];
-    w[count] = top - owed;
-    return top < owed;
+    int64_t top = static_cast<int64_t>(w[count]) - upperBefore - borrow;
+    w[count] = static_cast<Limb>(top);
+    return top < 0;
 }
 
 // w[0, count] += v[0, count), the carry out of w[count] dropped.
@@ -123,7 +148,7 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
         // Estimate.
         Limb estimate = EstimateQuotientLimb(window, countV, divisor);
         // Multiply and subtract.
-        if (SubtractMultiple(window, vn, countV, estimate) != 0) {
+        if (SubtractMultiple(window, vn, countV, InvariantFactor(estimate)) != 0) {
             // Add back: the estimate was one too large, never more.
             AddBack(window, vn, countV);
             --estimate;
