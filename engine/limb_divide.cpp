@@ -6,31 +6,8 @@ namespace grox {
 
 namespace {
 
-// w[0, count] := v[0, count) * factor, the top limb at w[count]. factor < kLimbBase.
-void MultiplyBySmall(const Limb* v, int32_t count, Limb factor, Limb* w) {
-    Limb carry = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        // Under (base - 1)^2 + base, so under base^2.
-        QuotientAndRemainder term = SplitAtBase(DoubleWord{v[i]} * factor + carry);
-        w[i] = term.remainder;
-        carry = term.quotient;
-    }
-    w[count] = carry;
-}
-
-// Short division by one limb; returns 1 when the remainder is not zero.
-int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient) {
-    const Reciprocal reciprocal(divisor);
-    Limb remainder = 0;
-    for (int32_t j = count - 1; j >= 0; --j) {
-        // Under divisor * base, so its top word is under the divisor.
-        DoubleWord current = DoubleWord{remainder} * kLimbBase + u[j];
-        QuotientAndRemainder step = DivideWide(High(current), Low(current), reciprocal);
-        quotient[j] = step.quotient;
-        remainder = step.remainder;
-    }
-    return remainder != 0;
-}
+__extension__ typedef __int128 SignedDoubleWord;
+constexpr SignedDoubleWord kBase = kLimbBase;
 
 // A limb factor f with floor(f * 2^64 / base), so that the products of f with many limbs
 // split at the base each with one high multiplication and one correction (Shoup's
@@ -52,76 +29,136 @@ QuotientAndRemainder SplitProduct(Limb limb, const InvariantFactor& f) {
     return {upper + over, remainder - over * kLimbBase};
 }
 
-// w[0, count] -= v[0, count) * factor; returns 1 when that went below zero, leaving w as
-// the difference plus base^(count + 1).
-int32_t SubtractMultiple(Limb* w, const Limb* v, int32_t count, const InvariantFactor& factor) {
-    // The products split independently of each other; the one thing passed along is a
-    // borrow of 0 to 2 base units, without a branch, as the limbs are random.
-    constexpr int64_t kBase = static_cast<int64_t>(kLimbBase);
-    int64_t borrow = 0;
-    int64_t upperBefore = 0;  // the upper limb of the product one place down, under the base
-    for (int32_t i = 0; i < count; ++i) {
-        QuotientAndRemainder term = SplitProduct(v[i], factor);
-        // The limb less both parts of the products that land on it, and the borrow: in
-        // (-2 * base, base), as each part is at most base - 1 and the borrow at most 2.
-        int64_t difference = static_cast<int64_t>(w[i]) - static_cast<int64_t>(term.remainder) - upperBefore - borrow;
-        int64_t belowZero = difference >> 63;                  // -1 or 0
-        int64_t belowMinusBase = (difference + kBase) >> 63;  // -1 or 0
-        borrow = -(belowZero + belowMinusBase);
-        w[i] = static_cast<Limb>(difference + borrow * kBase);
-        upperBefore = static_cast<int64_t>(term.quotient);
-    }
-    int64_t top = static_cast<int64_t>(w[count]) - upperBefore - borrow;
-    w[count] = static_cast<Limb>(top);
-    return top < 0;
-}
-
-// w[0, count] += v[0, count), the carry out of w[count] dropped.
-void AddBack(Limb* w, const Limb* v, int32_t count) {
+// w[0, count] := v[0, count) * factor, the top limb at w[count]. factor < kLimbBase.
+void MultiplyBySmall(const Limb* v, int32_t count, Limb factor, SignedDoubleWord* w) {
+    const InvariantFactor f(factor);
     Limb carry = 0;
     for (int32_t i = 0; i < count; ++i) {
-        Limb sum = w[i] + v[i] + carry;
-        carry = sum >= kLimbBase ? 1 : 0;
-        w[i] = sum - carry * kLimbBase;
+        QuotientAndRemainder term = SplitProduct(v[i], f);
+        Limb sum = term.remainder + carry;  // carry is at most base - 1
+        Limb over = sum >= kLimbBase ? 1 : 0;
+        w[i] = sum - over * kLimbBase;
+        carry = term.quotient + over;
     }
-    w[count] += carry;
+    w[count] = carry;
 }
 
-// The divisor's top two limbs, with the reciprocal of the top one.
-struct DivisorTop {
-    Limb top;
-    Limb next;
-    Reciprocal reciprocal;
-};
+// Short division by one limb; returns 1 when the remainder is not zero.
+int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient) {
+    const Reciprocal reciprocal(divisor);
+    Limb remainder = 0;
+    for (int32_t j = count - 1; j >= 0; --j) {
+        // Under divisor * base, so its top word is under the divisor.
+        DoubleWord current = DoubleWord{remainder} * kLimbBase + u[j];
+        QuotientAndRemainder step = DivideWide(High(current), Low(current), reciprocal);
+        quotient[j] = step.quotient;
+        remainder = step.remainder;
+    }
+    return remainder != 0;
+}
 
-// The quotient limb of w[0, count] over v, w < v * base: at most one above the true limb.
-// The first estimate, w's top two limbs over v's top limb, is at most two above it when
-// v's top limb is at least half the base (Knuth, TAOCP 4.3.1, theorem B); the test against
-// v's second limb takes it down to at most one above.
-Limb EstimateQuotientLimb(const Limb* w, int32_t count, const DivisorTop& divisor) {
-    Limb high = w[count];
-    Limb middle = w[count - 1];
-    Limb low = w[count - 2];
-    assert(high <= divisor.top);
-    Limb estimate;
-    Limb rest;  // w's top two limbs less estimate times v's top limb
-    if (high == divisor.top) {
-        // The two-limb quotient would reach the base; base - 1 is the largest limb.
-        estimate = kLimbBase - 1;
-        rest = middle + divisor.top;
-    } else {
-        DoubleWord top = DoubleWord{high} * kLimbBase + middle;  // under v's top limb * base
-        QuotientAndRemainder step = DivideWide(High(top), Low(top), divisor.reciprocal);
-        estimate = step.quotient;
-        rest = step.remainder;
+// floor(value / base) for |value| < kCarryRange: shifted by a multiple of the base that
+// makes it positive, it divides unsigned.
+constexpr DoubleWord kCarryRange = kLimbBase * ((DoubleWord{1} << 127) / kLimbBase);
+SignedDoubleWord CarryOf(SignedDoubleWord value) {
+    DoubleWord shifted = static_cast<DoubleWord>(value) + kCarryRange;
+    uint64_t high = High(shifted);
+    QuotientAndRemainder low = SplitAtBase(Join(high % kLimbBase, Low(shifted)));
+    return static_cast<SignedDoubleWord>(Join(high / kLimbBase, low.quotient) - kCarryRange / kLimbBase);
+}
+
+// Carries w[from, to) into w[to] so that each of those limbs lies in [0, base).
+void Settle(SignedDoubleWord* w, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) {
+        SignedDoubleWord carry = CarryOf(w[k]);
+        w[k] -= carry * kBase;
+        w[k + 1] += carry;
     }
-    constexpr int32_t kLargestExcessBeforeTest = 2;
-    for (int32_t k = 0; k < kLargestExcessBeforeTest && rest < kLimbBase &&
-                        DoubleWord{estimate} * divisor.next > DoubleWord{rest} * kLimbBase + low;
-         ++k) {
-        --estimate;
-        rest += divisor.top;
+}
+
+// Shrinks w[from, to) to limbs under kReducedLimb in size, carrying into w[to]: each
+// limb's carry is taken from its own value, so no carry waits on another.
+constexpr SignedDoubleWord kReducedLimb = kBase + kCarryRange / kLimbBase;
+void Reduce(SignedDoubleWord* w, int32_t from, int32_t to) {
+    SignedDoubleWord carryIn = 0;
+    for (int32_t k = from; k < to; ++k) {
+        SignedDoubleWord carry = CarryOf(w[k]);
+        w[k] += carryIn - carry * kBase;
+        carryIn = carry;
     }
+    w[to] += carryIn;
+}
+
+// Whether the settled w[0, count] is at least v[0, count) (w[count] is the carry above).
+bool NotLessThan(const SignedDoubleWord* w, const SignedDoubleWord* v, int32_t count) {
+    if (w[count] != 0) return w[count] > 0;
+    for (int32_t k = count - 1; k >= 0; --k) {
+        if (w[k] != v[k]) return w[k] > v[k];
+    }
+    return true;
+}
+
+// Bounds of the running remainder, whose limbs wait for their carries: a step subtracts
+// from each limb of its window a product under kLargestStep (an estimate is under twice
+// the base), and gives the top limb a value under kLargestStep too (below); the limbs are
+// reduced every kStepsBetweenReducing steps.
+constexpr SignedDoubleWord kLargestStep = 2 * kBase * kBase;
+constexpr int32_t kStepsBetweenReducing = 32;
+constexpr SignedDoubleWord kLargestLimb = (kStepsBetweenReducing + 2) * kLargestStep + kReducedLimb;
+static_assert(kLargestLimb < static_cast<SignedDoubleWord>(kCarryRange), "limbs between reducings stay within what CarryOf takes");
+// What the limbs under one place can add or take away, in units of that place: under
+// kLargestLimb / base (a little more for the limbs further down), which is under 2^67.
+constexpr int kLowerLimbsBits = 67;
+static_assert(kLargestLimb / kBase + 1 < SignedDoubleWord{1} << kLowerLimbsBits, "the limbs under a place weigh under 2^67 of it");
+
+// The remainder's top limb moved one place down: w[top - 1] := w[top] * base + w[top - 1],
+// w[top] := 0. With the remainder R under 2 * v * base^(top - countV + 1), the new limb is
+// under 2 * base^2 plus what the lower limbs weigh, so within kLargestStep + 2^67; the sum
+// is taken modulo 2^128, which gives it exactly however large its two terms.
+void MoveTopDown(SignedDoubleWord* w, int32_t top) {
+    DoubleWord moved = static_cast<DoubleWord>(w[top]) * kLimbBase + static_cast<DoubleWord>(w[top - 1]);
+    w[top - 1] = static_cast<SignedDoubleWord>(moved);
+    w[top] = 0;
+}
+
+// The estimate works on the top two limbs of the remainder, X = w[top] * base + w[top - 1]
+// (under 2^181, whatever the limbs' own sizes), and the divisor's top two, Y = v[n - 1] *
+// base + v[n - 2] (at least base^2 / 2 once normalised), both shifted right by
+// kEstimateShift bits so that Y fits one word with its top bit among the top two.
+constexpr int kEstimateShift = 56;
+static_assert((kBase * kBase >> kEstimateShift) < (SignedDoubleWord{1} << 64) - 1 &&
+                  (kBase * kBase / 2 >> kEstimateShift) >= SignedDoubleWord{1} << 62,
+              "the divisor's top, shifted, is one word of at least 62 bits");
+
+// X >> kEstimateShift for X = upper * base + lower, or 0 when X is negative; upper and
+// lower are any signed 128-bit values with X under 2^181, so that the result fits.
+DoubleWord ShiftedTop(SignedDoubleWord upper, SignedDoubleWord lower) {
+    // X = middle * 2^64 + lowest: upper's low word times the base and lower's low word
+    // give the lowest word and a carry; upper's high word (signed) times the base, the
+    // upper half of the first product and lower's high word (signed) the middle.
+    DoubleWord lowProduct = DoubleWord{Low(static_cast<DoubleWord>(upper))} * kLimbBase;
+    uint64_t lowest = Low(lowProduct) + Low(static_cast<DoubleWord>(lower));
+    uint64_t carry = lowest < Low(lowProduct) ? 1 : 0;
+    SignedDoubleWord middle = static_cast<int64_t>(High(static_cast<DoubleWord>(upper))) * kBase +
+                              static_cast<SignedDoubleWord>(High(lowProduct)) +
+                              static_cast<int64_t>(High(static_cast<DoubleWord>(lower))) + carry;
+    if (middle < 0) return 0;
+    static_assert(kEstimateShift < 64, "the shift stays within the lowest word");
+    return (static_cast<DoubleWord>(middle) << (64 - kEstimateShift)) | (lowest >> kEstimateShift);
+}
+
+// The quotient limb estimate of the remainder in w over the divisor, once its top limb is
+// at w[top - 1]: given the remainder R under 2 * v * base^(j + 1) (j = top - countV), q =
+// floor(R / (v * base^j)) is under twice the base, and the estimate is q or q - 1, never
+// more. It is X, less what the lower limbs might take away, over Y + 1, so never above q;
+// and Y cut to one word of 62 bits or more puts it under 2q / 2^62 (under 0.3) plus the
+// cuts (under 1) short of X / Y. R then stays under 2 * v * base^j after the step.
+Limb EstimateQuotientLimb(const SignedDoubleWord* w, int32_t top, const Reciprocal& divisorTop) {
+    constexpr DoubleWord kLowerLimbs = DoubleWord{1} << (kLowerLimbsBits - kEstimateShift);
+    DoubleWord x = ShiftedTop(w[top - 1], w[top - 2]);
+    if (x <= kLowerLimbs) return 0;
+    Limb estimate = DivideWide(High(x - kLowerLimbs), Low(x - kLowerLimbs), divisorTop).quotient;
+    assert(estimate < 2 * kLimbBase);
     return estimate;
 }
 
@@ -131,33 +168,57 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
     if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
 
+    // Long division in base 10^18, one quotient limb per step, on signed 128-bit limbs whose
+    // carries wait, so that the columns of a step do not wait on each other.
     // Normalise: scale both operands so that the divisor's top limb is at least half the
     // base; the quotient is unchanged, and the remainder is zero exactly when it was.
     Limb factor = kLimbBase / (v[countV - 1] + 1);
-    Limb vn[kMaxLimbs + 1];
-    Limb un[kMaxLimbs + 1];
+    SignedDoubleWord vn[kMaxLimbs + 1];
+    SignedDoubleWord w[kMaxLimbs + 1];  // the running remainder
+    Limb q[kMaxLimbs];                  // the quotient limbs, before their carries
     MultiplyBySmall(v, countV, factor, vn);
-    MultiplyBySmall(u, countU, factor, un);
-    assert(vn[countV] == 0 && vn[countV - 1] >= kLimbBase / 2);
-    const DivisorTop divisor{vn[countV - 1], vn[countV - 2], Reciprocal(vn[countV - 1])};
+    MultiplyBySmall(u, countU, factor, w);
+    assert(vn[countV] == 0 && vn[countV - 1] >= kBase / 2);
+    const DoubleWord divisorTop = static_cast<DoubleWord>(vn[countV - 1] * kBase + vn[countV - 2]);
+    const Reciprocal reciprocal(Low((divisorTop >> kEstimateShift) + 1));
+    Limb divisor[kMaxLimbs];
+    for (int32_t i = 0; i < countV; ++i) divisor[i] = static_cast<Limb>(vn[i]);
 
-    for (int32_t j = countU - countV; j >= 0; --j) {
-        // The window un[j, j + countV] is under vn * base: its top limb is what the last
-        // step left, under vn.
-        Limb* window = un + j;
+    // The scaled dividend, under base^(countU + 1), is under 2 * v * base^(countU - countV + 1).
+    const int32_t steps = countU - countV + 1;
+    for (int32_t j = steps - 1, sinceReduced = 0; j >= 0; --j) {
+        const int32_t top = j + countV;  // w holds nothing above top
+        MoveTopDown(w, top);
         // Estimate.
-        Limb estimate = EstimateQuotientLimb(window, countV, divisor);
-        // Multiply and subtract.
-        if (SubtractMultiple(window, vn, countV, InvariantFactor(estimate)) != 0) {
-            // Add back: the estimate was one too large, never more.
-            AddBack(window, vn, countV);
-            --estimate;
+        Limb estimate = EstimateQuotientLimb(w, top, reciprocal);
+        // Multiply and subtract, each column on its own.
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < countV; ++i) w[j + i] -= static_cast<SignedDoubleWord>(DoubleWord{estimate} * divisor[i]);
+        q[j] = estimate;
+        if (++sinceReduced == kStepsBetweenReducing) {
+            Reduce(w, j, top - 1);
+            sinceReduced = 0;
         }
-        assert(window[countV] == 0);  // the remainder is under vn
-        quotient[j] = estimate;
     }
+
+    // Correct: the remainder, under 2v, under v, the quotient by the same unit.
+    Settle(w, 0, countV);
+    if (NotLessThan(w, vn, countV)) {
+        for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
+        Settle(w, 0, countV);
+        ++q[0];
+    }
+    assert(w[countV] == 0 && !NotLessThan(w, vn, countV));
+    // The quotient limbs, each under twice the base (and one more), carried.
+    Limb carry = 0;
+    for (int32_t k = 0; k < steps; ++k) {
+        Limb limb = q[k] + carry;
+        carry = limb >= kLimbBase ? 1 : 0;
+        quotient[k] = limb - carry * kLimbBase;
+    }
+    assert(carry == 0);  // the quotient has countU - countV + 1 limbs
     for (int32_t k = 0; k < countV; ++k) {
-        if (un[k] != 0) return 1;
+        if (w[k] != 0) return 1;
     }
     return 0;
 }
