@@ -76,17 +76,25 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
         length = i + static_cast<int32_t>(rest);
     }
     while (i < length) {
-        // A run of digits: eight characters at a time, each word stored whole at the next
-        // free place, which has room for eight; a text too short for words, one by one.
+        // Whole words of eight digits, the bulk of a long number, in a tight loop: each is
+        // stored at the next free place, which has room, as digits never outrun the text.
+        // Their value is wanted only while they are few.
+        while (i + 8 <= length) {
+            uint64_t word = swar::Load(text + i);
+            if ((~swar::DigitBytes(word) & swar::kHighBits) != 0) break;
+            swar::Store(out + digits, word);
+            if (digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
+            digits += 8;
+            i += 8;
+        }
+        if (i == length) break;
+        // A shorter run of digits, from a word when the register has room for one.
         int32_t run = 0;
         if (length >= 8 && digits + 8 <= kRegisterBytes) {
             uint64_t word = WordAt(text, i, length);
-            uint64_t nonDigits = ~swar::DigitBytes(word) & swar::kHighBits;
             swar::Store(out + digits, word);
-            run = nonDigits == 0 ? 8 : __builtin_ctzll(nonDigits) / 8;
-            if (run > 0 && digits <= kWideDigits) {
-                value.Append(run == 8 ? swar::ParseEight(word) : swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
-            }
+            run = __builtin_ctzll(~swar::DigitBytes(word) & swar::kHighBits) / 8;
+            if (run > 0 && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
         } else {
             uint64_t runValue = 0;
             for (; i + run < length && IsDigit(text[i + run]); ++run) {
@@ -97,7 +105,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
         }
         digits += run;
         i += run;
-        if (run == 8 || i == length) continue;
+        if (i == length) break;
         // Then the character that ended the run.
         char ch = text[i++];
         if (ch == '-') {
