@@ -67,15 +67,6 @@ SignedDoubleWord CarryOf(SignedDoubleWord value) {
     return static_cast<SignedDoubleWord>(Join(high / kLimbBase, low.quotient) - kCarryRange / kLimbBase);
 }
 
-// Carries w[from, to) into w[to] so that each of those limbs lies in [0, base).
-void Settle(SignedDoubleWord* w, int32_t from, int32_t to) {
-    for (int32_t k = from; k < to; ++k) {
-        SignedDoubleWord carry = CarryOf(w[k]);
-        w[k] -= carry * kBase;
-        w[k + 1] += carry;
-    }
-}
-
 // Shrinks w[from, to) to limbs under kReducedLimb in size, carrying into w[to]: each
 // limb's carry is taken from its own value, so no carry waits on another.
 constexpr SignedDoubleWord kReducedLimb = kBase + kCarryRange / kLimbBase;
@@ -87,15 +78,6 @@ void Reduce(SignedDoubleWord* w, int32_t from, int32_t to) {
         carryIn = carry;
     }
     w[to] += carryIn;
-}
-
-// Whether the settled w[0, count] is at least v[0, count) (w[count] is the carry above).
-bool NotLessThan(const SignedDoubleWord* w, const SignedDoubleWord* v, int32_t count) {
-    if (w[count] != 0) return w[count] > 0;
-    for (int32_t k = count - 1; k >= 0; --k) {
-        if (w[k] != v[k]) return w[k] > v[k];
-    }
-    return true;
 }
 
 // Bounds of the running remainder, whose limbs wait for their carries: a step subtracts
@@ -110,6 +92,37 @@ static_assert(kLargestLimb < static_cast<SignedDoubleWord>(kCarryRange), "limbs 
 // kLargestLimb / base (a little more for the limbs further down), which is under 2^67.
 constexpr int kLowerLimbsBits = 67;
 static_assert(kLargestLimb / kBase + 1 < SignedDoubleWord{1} << kLowerLimbsBits, "the limbs under a place weigh under 2^67 of it");
+
+// Carries w[from, to) into w[to] so that each of those limbs lies in [0, base), for limbs
+// each within [-base, 2 * base) with what comes in from below, so that a carry is
+// -1, 0 or 1 and settles by comparison.
+void SettleNear(SignedDoubleWord* w, int32_t from, int32_t to) {
+    int64_t carry = 0;
+    for (int32_t k = from; k < to; ++k) {
+        SignedDoubleWord limb = w[k] + carry;
+        carry = limb < 0 ? -1 : limb >= kBase ? 1 : 0;
+        w[k] = limb - carry * kBase;
+    }
+    w[to] += carry;
+}
+
+// Carries w[from, to) into w[to] so that each of those limbs lies in [0, base).
+void Settle(SignedDoubleWord* w, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) {
+        SignedDoubleWord carry = CarryOf(w[k]);
+        w[k] -= carry * kBase;
+        w[k + 1] += carry;
+    }
+}
+
+// Whether the settled w[0, count] is at least v[0, count) (w[count] is the carry above).
+bool NotLessThan(const SignedDoubleWord* w, const SignedDoubleWord* v, int32_t count) {
+    if (w[count] != 0) return w[count] > 0;
+    for (int32_t k = count - 1; k >= 0; --k) {
+        if (w[k] != v[k]) return w[k] > v[k];
+    }
+    return true;
+}
 
 // The remainder's top limb moved one place down: w[top - 1] := w[top] * base + w[top - 1],
 // w[top] := 0. With the remainder R under 2 * v * base^(top - countV + 1), the new limb is
@@ -205,7 +218,7 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     Settle(w, 0, countV);
     if (NotLessThan(w, vn, countV)) {
         for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
-        Settle(w, 0, countV);
+        SettleNear(w, 0, countV);
         ++q[0];
     }
     assert(w[countV] == 0 && !NotLessThan(w, vn, countV));

@@ -27,14 +27,16 @@ void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB,
     assert(countA <= kMaxLimbs && countB <= kMaxLimbs);
     // Column by column: each column's products (each under 10^36) are summed exactly in
     // 128 bits, and only then is the carry passed on, one division by the base a column.
+    // The carry joins a column only once its products are summed, so that the next
+    // column's products need not wait for this column's division.
     DoubleWord carry = 0;
     for (int32_t k = 0; k < countA + countB; ++k) {
-        DoubleWord column = carry;
+        DoubleWord column = 0;
         int32_t first = k < countB ? 0 : k - countB + 1;
         int32_t last = k < countA ? k : countA - 1;
 #pragma GCC unroll 4
         for (int32_t i = first; i <= last; ++i) column += DoubleWord{a[i]} * b[k - i];
-        carry = TakeLimb(column, &product[k]);
+        carry = TakeLimb(column + carry, &product[k]);
     }
 }
 

@@ -87,7 +87,7 @@ TEST(Limbs, WideDivisionByAnInvariantAgreesWithHardwareDivision) {
     std::mt19937_64 rng(7);
     for (int shift = 0; shift < 64; ++shift) {
         for (int round = 0; round < 200; ++round) {
-            uint64_t divisor = (uint64_t{1} << (63 - shift)) | (rng() >> (shift + 1));
+            uint64_t divisor = (uint64_t{1} << (63 - shift)) | ((rng() >> 1) >> shift);
             if (round % 4 == 0) divisor = round % 8 == 0 ? uint64_t{1} << (63 - shift) : (~uint64_t{0}) >> shift;
             uint64_t high = round % 3 == 0 ? divisor - 1 : rng() % divisor;
             uint64_t low = round % 5 == 0 ? ~uint64_t{0} : rng();
