@@ -24,6 +24,15 @@ void ToMpz(mpz_t out, const std::vector<Limb>& limbs) {
     }
 }
 
+std::vector<Limb> FromMpz(const mpz_t value) {
+    std::vector<Limb> limbs;
+    mpz_t rest;
+    mpz_init_set(rest, value);
+    while (mpz_sgn(rest) != 0) limbs.push_back(mpz_fdiv_q_ui(rest, rest, kLimbBase));
+    mpz_clear(rest);
+    return limbs;
+}
+
 std::vector<Limb> Limbs(std::mt19937_64& rng, int32_t count) {
     std::vector<Limb> limbs(static_cast<size_t>(count));
     int style = static_cast<int>(rng() % 5);
@@ -109,10 +118,25 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             if (countU > kMaxLimbs || round == 3) countU = kMaxLimbs;
             std::vector<Limb> dividend = Limbs(rng, countU);
             std::vector<Limb> divisor = Limbs(rng, countV);
-            std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
-            int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
             ToMpz(u, dividend);
             ToMpz(v, divisor);
+            if (round % 4 == 1) {
+                // A multiple of the divisor, or one less: remainders of zero and of v - 1;
+                // some with quotients ending in zero limbs, whose remainders are zero early.
+                mpz_tdiv_q(q, u, v);
+                if (round % 8 == 1) {
+                    mpz_ui_pow_ui(r, kLimbBase, rng() % 4);
+                    mpz_tdiv_q(q, q, r);
+                    mpz_mul(q, q, r);
+                }
+                mpz_mul(u, q, v);
+                if (round % 8 == 5 && mpz_sgn(u) > 0) mpz_sub_ui(u, u, 1);
+                if (mpz_sgn(u) == 0) mpz_set(u, v);
+                dividend = FromMpz(u);
+                countU = static_cast<int32_t>(dividend.size());
+            }
+            std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
+            int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
             mpz_tdiv_qr(q, r, u, v);
             ToMpz(got, quotient);
             ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
