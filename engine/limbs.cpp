@@ -47,24 +47,32 @@ constexpr char kDigitPairs[] =
 
 void WritePair(char* out, uint32_t pair) { std::memcpy(out, kDigitPairs + 2 * pair, 2); }
 
-// The eight digits of value < 10^8 in one word: split into halves of four, quarters of two
-// and single digits, each step in all lanes at once by multiplying with a reciprocal of
-// 100 or 10 (exact below 10^4 and 10^2), the first digit in the lowest byte.
-void WriteEight(char* out, uint64_t value) {
-    uint64_t halves = value / 10000 + ((value % 10000) << 32);
-    uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-    uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
-    uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
-    uint64_t digits = tens | ((quarters - tens * 10) << 8);
-    swar::Store(out, digits + swar::kZeros);
+// Vectors of 16 bytes, as four, eight or sixteen lanes; the compiler maps them to the
+// machine's vector registers, or to plain words where it has none.
+typedef uint32_t FourLanes __attribute__((vector_size(16)));
+typedef uint16_t EightLanes __attribute__((vector_size(16)));
+typedef uint8_t SixteenLanes __attribute__((vector_size(16)));
+
+// The sixteen digits of value < 10^16, four groups of four at once: each group splits into
+// two pairs and each pair into two digits by multiplying with a reciprocal of 100 or 10
+// (exact below 10^4 and 10^2), the first of each in the lower half of its lane, so that
+// the digits come out in order.
+void WriteSixteen(char* out, uint64_t value) {
+    auto upper = static_cast<uint32_t>(value / kTenToEight);
+    auto lower = static_cast<uint32_t>(value % kTenToEight);
+    FourLanes groups = {upper / 10000, upper % 10000, lower / 10000, lower % 10000};
+    FourLanes hundreds = (groups * 5243) >> 19;
+    auto pairs = reinterpret_cast<EightLanes>(hundreds | ((groups - hundreds * 100) << 16));
+    EightLanes tens = (pairs * 103) >> 10;
+    auto digits = reinterpret_cast<SixteenLanes>(tens | ((pairs - tens * 10) << 8));
+    SixteenLanes characters = digits + '0';
+    std::memcpy(out, &characters, sizeof characters);
 }
 
 // The eighteen digits of one limb.
 void WriteLimb(char* out, Limb value) {
-    uint64_t low16 = value % kTenToSixteen;
     WritePair(out, static_cast<uint32_t>(value / kTenToSixteen));
-    WriteEight(out + 2, low16 / kTenToEight);
-    WriteEight(out + 10, low16 % kTenToEight);
+    WriteSixteen(out + 2, value % kTenToSixteen);
 }
 
 int32_t SignificantCount(const Limb* limbs, int32_t count) {

@@ -1,8 +1,8 @@
 // Digit strings as numbers in base 10^18, least significant limb first: the form in which
 // long multiplication and division work eighteen decimal digits at a time, each product of
 // two limbs (under 10^36) in a 128-bit word. Conversion happens only at the edges of an
-// operation: its operands and its raw result are decimal digits, read and written eight
-// at a time.
+// operation: its operands and its raw result are decimal digits, read eight and written
+// sixteen at a time.
 //
 // "000123456789012345678901" is the limbs {456789012345678901, 123} (count 2); back to 24
 // digits it is "000123456789012345678901" again, to 21 digits "123456789012345678901".
