@@ -57,14 +57,18 @@ int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient
     return remainder != 0;
 }
 
-// floor(value / base) for |value| < kCarryRange: shifted by a multiple of the base that
-// makes it positive, it divides unsigned.
+// value = carry * base + limb with limb in [0, base), for |value| < kCarryRange: shifted
+// by a multiple of the base that makes it positive, it divides unsigned.
 constexpr DoubleWord kCarryRange = kLimbBase * ((DoubleWord{1} << 127) / kLimbBase);
-SignedDoubleWord CarryOf(SignedDoubleWord value) {
+struct CarryAndLimb {
+    SignedDoubleWord carry;
+    Limb limb;
+};
+CarryAndLimb SplitLimb(SignedDoubleWord value) {
     DoubleWord shifted = static_cast<DoubleWord>(value) + kCarryRange;
     uint64_t high = High(shifted);
     QuotientAndRemainder low = SplitAtBase(Join(high % kLimbBase, Low(shifted)));
-    return static_cast<SignedDoubleWord>(Join(high / kLimbBase, low.quotient) - kCarryRange / kLimbBase);
+    return {static_cast<SignedDoubleWord>(Join(high / kLimbBase, low.quotient) - kCarryRange / kLimbBase), low.remainder};
 }
 
 // Shrinks w[from, to) to limbs under kReducedLimb in size, carrying into w[to]: each
@@ -73,21 +77,22 @@ constexpr SignedDoubleWord kReducedLimb = kBase + kCarryRange / kLimbBase;
 void Reduce(SignedDoubleWord* w, int32_t from, int32_t to) {
     SignedDoubleWord carryIn = 0;
     for (int32_t k = from; k < to; ++k) {
-        SignedDoubleWord carry = CarryOf(w[k]);
-        w[k] += carryIn - carry * kBase;
-        carryIn = carry;
+        CarryAndLimb split = SplitLimb(w[k]);
+        w[k] = split.limb + carryIn;
+        carryIn = split.carry;
     }
     w[to] += carryIn;
 }
 
-// Bounds of the running remainder, whose limbs wait for their carries: a step subtracts
-// from each limb of its window a product under kLargestStep (an estimate is under twice
-// the base), and gives the top limb a value under kLargestStep too (below); the limbs are
-// reduced every kStepsBetweenReducing steps.
+// Bounds of the running remainder, whose limbs wait for their carries: a limb starts
+// under kLargestStep (a limb of the dividend times the factor) or under kReducedLimb (once
+// reduced), or is given a top moved down (under kLargestStep + 2^67, below); a step
+// subtracts from each limb of its window a product under kLargestStep (an estimate is
+// under twice the base); the limbs are reduced every kStepsBetweenReducing steps.
 constexpr SignedDoubleWord kLargestStep = 2 * kBase * kBase;
 constexpr int32_t kStepsBetweenReducing = 32;
 constexpr SignedDoubleWord kLargestLimb = (kStepsBetweenReducing + 2) * kLargestStep + kReducedLimb;
-static_assert(kLargestLimb < static_cast<SignedDoubleWord>(kCarryRange), "limbs between reducings stay within what CarryOf takes");
+static_assert(kLargestLimb < static_cast<SignedDoubleWord>(kCarryRange), "limbs between reducings stay within what SplitLimb takes");
 // What the limbs under one place can add or take away, in units of that place: under
 // kLargestLimb / base (a little more for the limbs further down), which is under 2^67.
 constexpr int kLowerLimbsBits = 67;
@@ -109,9 +114,9 @@ void SettleNear(SignedDoubleWord* w, int32_t from, int32_t to) {
 // Carries w[from, to) into w[to] so that each of those limbs lies in [0, base).
 void Settle(SignedDoubleWord* w, int32_t from, int32_t to) {
     for (int32_t k = from; k < to; ++k) {
-        SignedDoubleWord carry = CarryOf(w[k]);
-        w[k] -= carry * kBase;
-        w[k + 1] += carry;
+        CarryAndLimb split = SplitLimb(w[k]);
+        w[k] = split.limb;
+        w[k + 1] += split.carry;
     }
 }
 
@@ -190,14 +195,17 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     SignedDoubleWord w[kMaxLimbs + 1];  // the running remainder
     Limb q[kMaxLimbs];                  // the quotient limbs, before their carries
     MultiplyBySmall(v, countV, factor, vn);
-    MultiplyBySmall(u, countU, factor, w);
+    // The dividend's limbs times the factor, their carries left to wait like the rest.
+    for (int32_t k = 0; k < countU; ++k) w[k] = static_cast<SignedDoubleWord>(DoubleWord{u[k]} * factor);
+    w[countU] = 0;
     assert(vn[countV] == 0 && vn[countV - 1] >= kBase / 2);
     const DoubleWord divisorTop = static_cast<DoubleWord>(vn[countV - 1] * kBase + vn[countV - 2]);
     const Reciprocal reciprocal(Low((divisorTop >> kEstimateShift) + 1));
     Limb divisor[kMaxLimbs];
     for (int32_t i = 0; i < countV; ++i) divisor[i] = static_cast<Limb>(vn[i]);
 
-    // The scaled dividend, under base^(countU + 1), is under 2 * v * base^(countU - countV + 1).
+    // The scaled dividend, under base^(countU + 1), is under 2 * v * base^(countU - countV + 1)
+    // (v here the scaled divisor).
     const int32_t steps = countU - countV + 1;
     for (int32_t j = steps - 1, sinceReduced = 0; j >= 0; --j) {
         const int32_t top = j + countV;  // w holds nothing above top
