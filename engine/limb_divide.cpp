@@ -222,7 +222,8 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
         }
     }
 
-    // Correct: the remainder, under 2v, under v, the quotient by the same unit.
+    // Correct: the remainder, under 2v, under v, the quotient by the same unit, once at
+    // most (asserted below).
     Settle(w, 0, countV);
     if (NotLessThan(w, vn, countV)) {
         for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
@@ -230,11 +231,12 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
         ++q[0];
     }
     assert(w[countV] == 0 && !NotLessThan(w, vn, countV));
-    // The quotient limbs, each under twice the base (and one more), carried.
+    // The quotient limbs, each under twice the base, carried: with a carry of at most 2 in,
+    // a limb is under 3 * base, and its carry out at most 2 again.
     Limb carry = 0;
     for (int32_t k = 0; k < steps; ++k) {
         Limb limb = q[k] + carry;
-        carry = limb >= kLimbBase ? 1 : 0;
+        carry = (limb >= kLimbBase ? 1 : 0) + (limb >= 2 * kLimbBase ? 1 : 0);
         quotient[k] = limb - carry * kLimbBase;
     }
     assert(carry == 0);  // the quotient has countU - countV + 1 limbs

@@ -1,5 +1,9 @@
-// Long division in base 10^18: one quotient limb a step, estimated from the top limbs of
-// the running remainder with a reciprocal of the divisor's top limb worked out once.
+// Long division in base 10^18: one quotient limb a step, estimated without floating point
+// from the top two limbs of the running remainder and a one-word reciprocal of the
+// divisor's top two limbs, worked out once. An estimate is the quotient limb or one less;
+// the limbs of the running remainder keep their carries for later, so that a step is one
+// multiplication and one subtraction per divisor limb; the quotient is corrected once, at
+// the end, by at most one unit.
 #pragma once
 #include <cstdint>
 
