@@ -5,6 +5,7 @@
 #include "engine/finish.h"
 #include "engine/multiply.h"
 #include "engine/prepare.h"
+#include "engine/swar.h"
 #include "engine/word_kernels.h"
 #include "engine/work_area.h"
 
@@ -22,13 +23,13 @@ Condition Begin(Operation operation, const Settings& settings, const char* textA
     return PrepareOperands(operation, *format, textA, textB, operands);
 }
 
-// Finishes the raw result that the operation left, in register 2 unless `digits` says
-// otherwise, straight into the output.
-Condition Finish(const NumberFormat& format, bool quotient, char* output,
-                 const char* digits = nullptr, int32_t length = 0) {
+// Finishes the raw digits digits[0, length) that the operation left, read with the work
+// area's fields, straight into the output.
+Condition Finish(const NumberFormat& format, bool quotient, const char* digits, int32_t length,
+                 char* output) {
     const WorkArea& w = *workArea;
-    RawResult raw{digits != nullptr ? digits : RegText(kResult),
-                  digits != nullptr ? length : RegLength(kResult),
+    RawResult raw{digits,
+                  length,
                   w.resultScale,
                   w.resultNegative != 0,
                   quotient,
@@ -73,16 +74,11 @@ Condition AddOrSubtract(Operation operation, const Settings& settings, const cha
         w.resultNegative = w.negA;
         Subtract(operands, false);
     }
-    return Finish(format, false, output);
+    return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
 
 // Digits of register r after its leading zeros.
-int32_t SignificantDigits(int32_t r) {
-    const char* text = RegText(r);
-    int32_t zeros = 0;
-    while (zeros < RegLength(r) && text[zeros] == '0') ++zeros;
-    return RegLength(r) - zeros;
-}
+int32_t SignificantDigits(int32_t r) { return RegLength(r) - swar::LeadingZeros(RegText(r), RegLength(r)); }
 
 // Whether the product of registers 0 and 1 certainly has a finished text too long: a product
 // of factors of m and n significant digits, neither zero, has at least m + n - 1.
@@ -112,13 +108,13 @@ Condition DoMultiply(const Settings& settings, const char* textA, const char* te
     workArea->resultNegative = workArea->negA != workArea->negB;
     if (operands.inWords) {
         MultiplyWords(operands.a, operands.b, kResult);
-        return Finish(format, false, output);
+        return Finish(format, false, RegText(kResult), RegLength(kResult), output);
     }
     // The largest products fail before the work that would only confirm it.
     if (ProductCannotFit(format)) return Condition::ResultTooLong;
     char product[kProductCapacity];
     int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product);
-    return Finish(format, false, output, product, width);
+    return Finish(format, false, product, width, output);
 }
 
 Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output) {
@@ -130,7 +126,7 @@ Condition DoDivide(const Settings& settings, const char* textA, const char* text
     Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)
                                          : DivideMagnitudes(kOperandA, kOperandB, kResult);
     if (divided != Condition::None) return divided;
-    return Finish(format, true, output);
+    return Finish(format, true, RegText(kResult), RegLength(kResult), output);
 }
 
 }  // namespace grox

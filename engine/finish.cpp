@@ -66,15 +66,8 @@ Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     layout.format = &format;
     assert(layout.scale >= 0);
     layout.integerEnd = std::max(0, layout.rawLength - layout.scale);
-    // Leading zeros go, eight at a time while eight remain: a quotient has many.
-    layout.integerBegin = 0;
-    while (layout.integerBegin + 8 <= layout.integerEnd &&
-           swar::Load(layout.raw + layout.integerBegin) == swar::kZeros) {
-        layout.integerBegin += 8;
-    }
-    while (layout.integerBegin < layout.integerEnd && layout.raw[layout.integerBegin] == '0') {
-        ++layout.integerBegin;
-    }
+    // Leading zeros go: a quotient has many.
+    layout.integerBegin = swar::LeadingZeros(layout.raw, layout.integerEnd);
     layout.integerDigits = std::max(1, layout.integerEnd - layout.integerBegin);
     layout.roundAt = -1;
     layout.fractionPadding = 0;

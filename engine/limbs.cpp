@@ -1,11 +1,11 @@
 #include "engine/limbs.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstring>
 
 #include "engine/swar.h"
+#include "engine/wide.h"
 
 namespace grox {
 
@@ -30,10 +30,8 @@ Limb ParseLeading(const char* digits, int32_t count, int32_t available) {
     for (; count - i >= 8; i += 8) value = value * kTenToEight + swar::ParseEight(swar::Load(digits + i));
     int32_t rest = count - i;
     if (rest == 0) return value;
-    uint64_t scale = 10;
-    for (int32_t k = 1; k < rest; ++k) scale *= 10;
     if (available - i >= 8) {
-        return value * scale + swar::LeadingDigitsValue(swar::Load(digits + i), static_cast<size_t>(rest));
+        return value * static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(rest)]) + swar::LeadingDigitsValue(swar::Load(digits + i), static_cast<size_t>(rest));
     }
     for (; i < count; ++i) value = value * 10 + static_cast<Limb>(digits[i] - '0');
     return value;
@@ -113,15 +111,9 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
 int32_t WriteWord(uint64_t value, char* out) {
     // The digit count from the bit length (1233 / 4096 is just over log10(2)), then one
     // comparison to settle it.
-    static constexpr std::array<uint64_t, 20> kPowers = [] {
-        std::array<uint64_t, 20> powers{};
-        powers[0] = 1;
-        for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-        return powers;
-    }();
     int32_t bits = 64 - __builtin_clzll(value | 1);
     int32_t length = (bits * 1233) >> 12;  // at most 19
-    length += value >= kPowers[static_cast<size_t>(length)] ? 1 : 0;
+    length += value >= kWidePowersOfTen[static_cast<size_t>(length)] ? 1 : 0;
     length = std::max(length, 1);
     int32_t end = length;
     for (; value >= 100; value /= 100) {
