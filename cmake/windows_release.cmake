@@ -4,7 +4,6 @@
 # beside the zip; the DLL names it in a .gnu_debuglink section so that a debugger finds it.
 set(GROX_RELEASE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
 set(GROX_RELEASE_DIR ${PROJECT_BINARY_DIR}/dist)
-set(GROX_RELEASE_ZIP ${GROX_RELEASE_DIR}/${GROX_RELEASE_NAME}.zip)
 set(stage ${PROJECT_BINARY_DIR}/release-files)
 file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.grox)
 
