@@ -7,15 +7,15 @@ page=$1
 grox=$2
 fail() { echo "FAILED: $*"; exit 1; }
 
-# An option line of --help: indented, the option, maybe one argument in capitals, then
-# two spaces and its description, or nothing.
+# An option line of --help: indented, the option and its other spellings ("-h, --help"),
+# maybe one argument (PATH or <path>), then two spaces and its description, or nothing.
 help_options=$("$grox" --help |
-    sed -nE 's/^ +(-[^ ]*( [A-Z][A-Z.]*)?)( {2,}.*)?$/\1/p' | tr 'A-Z' 'a-z' | sort)
+    sed -nE 's/^ +(-[^ ,]*(, -[^ ,]*)*( [A-Z<][^ ]*)?)( {2,}.*)?$/\1/p' | tr 'A-Z' 'a-z' | tr -d '<>' | sort)
 [[ -n $help_options ]] || fail "no options found in grox --help"
 
 # The tag of each .TP paragraph in OPTIONS, without its font macros and escapes.
 page_options=$(awk '/^\.SH /{ in_options = ($2 == "OPTIONS") } in_options && tag { print; tag = 0 } /^\.TP/{ tag = 1 }' "$page" |
-    sed -E 's/^\.[A-Z]+ //; s/\\-/-/g; s/\\f[BIRP]//g; s/"//g; s/ +/ /g; s/^ //; s/ $//' | tr 'A-Z' 'a-z' | sort)
+    sed -E 's/^\.[A-Z]+ //; s/\\-/-/g; s/\\f[BIRP]//g; s/"//g; s/ +/ /g; s/ ,/,/g; s/^ //; s/ $//' | tr 'A-Z' 'a-z' | sort)
 
 duplicated=$(uniq -d <<<"$page_options")
 [[ -z $duplicated ]] || fail "the man page documents these options twice: $duplicated"
