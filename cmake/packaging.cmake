@@ -9,11 +9,6 @@ if(NOT CMAKE_INSTALL_DOCDIR)
 endif()
 include(GNUInstallDirs)
 
-# The user's guide and the man page name the version; CMake writes it in.
-set(GROX_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
-configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${GROX_DOCS_DIR}/guide.md @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/docs/grox.1 ${GROX_DOCS_DIR}/grox.1 @ONLY)
-
 set(CPACK_PACKAGE_NAME GroxMath)
 set(CPACK_PACKAGE_VENDOR "the GroxMath authors")
 set(CPACK_PACKAGE_CONTACT "the GroxMath authors <groxmath@example.org>" CACHE STRING
@@ -40,13 +35,18 @@ set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} ${PROJECT_NAME} ALL /)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows_release.cmake)
 else()
+  # The user's guide and the man page name the version; CMake writes it in.
+  set(GROX_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${GROX_DOCS_DIR}/guide.md @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/grox.1 ${GROX_DOCS_DIR}/grox.1 @ONLY)
+
   find_program(GZIP gzip REQUIRED)
   # Man pages and changelogs go compressed, as Debian asks; man reads them so anywhere.
   add_custom_command(OUTPUT ${GROX_DOCS_DIR}/grox.1.gz
     COMMAND ${GZIP} -9nkf ${GROX_DOCS_DIR}/grox.1
     DEPENDS ${GROX_DOCS_DIR}/grox.1 VERBATIM)
 
-  # Debian's own files: the licence as debian's copyright file, and a changelog.
+  # Debian's own files: the licence as the package's copyright file, and a changelog.
   string(TIMESTAMP GROX_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian_changelog.in ${GROX_DOCS_DIR}/debian/changelog @ONLY)
   add_custom_command(OUTPUT ${GROX_DOCS_DIR}/debian/changelog.gz
