@@ -75,7 +75,7 @@ grep -v 'running with root privileges' <<<"$report" || true
 if [[ ${GROX_TEST_DPKG_INSTALL:-} == 1 ]]; then
     dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
     sum=$(cd / && grox -e 'grox_Add(1, 2)') || fail "the installed grox exits $?"
-    dpkg -r groxmath >/dev/null
+    dpkg --purge groxmath >/dev/null
     [[ $sum == 3 ]] || fail "the installed grox printed '$sum', not 3"
     echo "installed with dpkg -i, ran, removed"
 fi
