@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "decimal_oracle.h"
-#include "host/settings.h"
+#include "host/module_state.h"
 #include "fakes/fake_platform.h"
 #include "zel_extender.h"
 
@@ -177,7 +177,7 @@ void Arithmetic(Input& input, Model& model) {
     std::vector<ValueRecord> args = {TextArgument(a), TextArgument(b)};
     Callback callback = CallFunction(number, args);
     CHECK(callback.seen.valueType == ZEL_VALUE_STRING);
-    const grox::Settings settings = grox::settings;
+    const grox::Settings settings = grox::moduleState.settings;
     grox::oracle::Expected expected;
     if (model.open) {
         expected = grox::oracle::Compute(static_cast<grox::oracle::Operation>(number), a, b,
@@ -273,7 +273,7 @@ void Action(int32_t number, Input& input, Model& model) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every input starts from a freshly loaded module.
     ZELExtender2(0, 0, 0, ZEL_TERMINATE, Record, 0, 0, nullptr, 0, nullptr);
-    grox::settings = grox::Settings{};
+    grox::moduleState.settings = grox::Settings{};
     grox::fake::FailAllocations(0);
     grox::fake::SetLocale(",", ".");
     Model model;

@@ -2,15 +2,15 @@
 
 #include <limits>
 
+#include "host/module_state.h"
 #include "host/system_separators.h"
 
 namespace grox {
 
-Settings settings;
-
 int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decimalPlaces,
                    int32_t groupThousands, int32_t ownSeparators, char decimalChar,
                    char thousandsChar) {
+    Settings& settings = moduleState.settings;
     settings.decimalPlaces = decimalPlaces;
     settings.divisionDigits = divisionDigits;
     settings.fixedDecimals = fixedDecimals;
@@ -26,6 +26,7 @@ int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decima
 }
 
 void SetDecimal(int32_t n) {
+    Settings& settings = moduleState.settings;
     if (n >= 0) {
         settings.decimalPlaces = n;
         settings.fixedDecimals = 1;
@@ -36,9 +37,10 @@ void SetDecimal(int32_t n) {
     }
 }
 
-void SetThousands(int32_t n) { settings.groupThousands = n; }
+void SetThousands(int32_t n) { moduleState.settings.groupThousands = n; }
 
 void ApplyFirstUseSeparators() {
+    Settings& settings = moduleState.settings;
     if (!settings.separatorsPending) return;
     settings.separatorsPending = false;
     settings.decimalChar = '.';

@@ -1,13 +1,9 @@
-// The settings script functions and the rules that fix the separator characters.
+// The settings script functions and the rules that fix the separator characters, on the
+// module's settings (moduleState.settings).
 #pragma once
 #include <cstdint>
 
-#include "engine/settings.h"
-
 namespace grox {
-
-// The module-wide settings, which every arithmetic call receives.
-extern Settings settings;
 
 // grox_SetOptions(fixed, divisionDigits, places, group, ownSeparators, decimal, thousands):
 // stores the first four unchecked; with ownSeparators nonzero the separators are the two

@@ -160,7 +160,7 @@ TEST_F(Lifecycle, FailedAllocationReportsAndLeavesNoWorkArea) {
     EXPECT_STREQ(failure, "Mem allocation failed");
     EXPECT_EQ(outcome.callbacks, 0);
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), std::string("ERROR: ") + kIllegalOperation);
-    EXPECT_EQ(settings.decimalChar, '.');  // the first-use separators come before allocating
+    EXPECT_EQ(moduleState.settings.decimalChar, '.');  // the first-use separators come before allocating
     fake::FailAllocations(1);
     EXPECT_EQ(ZELExtender2(0, 0, 0, ZEL_INITIALISE, RecordingCallback, 0, 0, nullptr, 0, nullptr), -1);
     EXPECT_EQ(Initialise(), 9);

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/drivers.h"
 #include "engine/prepare.h"
 #include "engine/work_area.h"
-#include "host/dispatch.h"
-#include "host/function_table.h"
-#include "host/settings.h"
+#include "host/module_state.h"
 #include "fakes/fake_platform.h"
 #include "host_calls.h"
 
@@ -46,8 +45,8 @@ class FreshModule : public ::testing::Test {
 protected:
     void SetUp() override {
         Terminate();
-        settings = Settings{};
-        lastError = 0;
+        moduleState.settings = Settings{};
+        moduleState.lastError = 0;
         fake::FailAllocations(0);
         fake::UseCLocale();
     }
@@ -62,8 +61,10 @@ struct EngineOutcome {
 };
 
 inline EngineOutcome OnKernels(Kernels kernels, int32_t number, const char* a, const char* b) {
+    using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels);
+    constexpr Driver kDrivers[] = {DoAdd, DoSubtract, DoMultiply, DoDivide};
     char output[kRegisterBytes];
-    Condition condition = FindScriptFunction(number)->textFunction(settings, a, b, output, kernels);
+    Condition condition = kDrivers[number - kAdd](moduleState.settings, a, b, output, kernels);
     return {condition, condition == Condition::None ? output : ""};
 }
 
@@ -72,7 +73,7 @@ inline EngineOutcome OnKernels(Kernels kernels, int32_t number, const char* a, c
 // and fields as preparation does.
 inline bool RunsInWords(int32_t number, const char* a, const char* b) {
     NumberFormat format;
-    if (ResolveSettings(settings, &format) != Condition::None) return false;
+    if (ResolveSettings(moduleState.settings, &format) != Condition::None) return false;
     PreparedOperands prepared{};
     auto operation = static_cast<Operation>(number - kAdd);
     return PrepareOperands(operation, format, a, b, Kernels::Fitting, &prepared) == Condition::None &&
