@@ -59,7 +59,8 @@ test-windows: windows
 	rm -rf $(BUILD_WINDOWS)/wine-prefix
 	$(WINE_ENV) timeout 600 wineboot --init
 	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
-	$(WINE_ENV) wineserver --kill
+	@# The server may have ended on its own after the last Wine test; then there is nothing to kill.
+	-$(WINE_ENV) wineserver --kill 2>/dev/null
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report.

@@ -1,4 +1,5 @@
-// Movable global memory, the store of the work area.
+// Movable global memory, the store of the work area. Test programs that make allocations
+// fail link tests/fakes/global_memory.cpp in place of the platform's.
 #pragma once
 #include "platform/win32_types.h"
 

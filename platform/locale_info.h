@@ -1,4 +1,5 @@
-// Separator characters of the system's default locale.
+// Separator characters of the system's default locale. Test programs that need a locale of
+// known separators link tests/fakes/locale_info.cpp in place of the platform's.
 #pragma once
 #include "platform/win32_types.h"
 

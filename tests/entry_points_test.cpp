@@ -167,5 +167,16 @@ TEST_F(Lifecycle, FailedAllocationReportsAndLeavesNoWorkArea) {
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), "3");
 }
 
+TEST_F(Lifecycle, FailedLockFreesTheBlockAndReports) {
+    fake::FailLocks(1);
+    char failure[32] = "";
+    EXPECT_EQ(ZELExtender2(0, 0, 0, ZEL_INITIALISE, RecordingCallback, 0, 0, failure, 0, nullptr), -1);
+    EXPECT_STREQ(failure, "Mem allocation failed");
+    EXPECT_EQ(fake::BlocksHeld(), 0);
+    EXPECT_EQ(Arithmetic(kAdd, "1", "2"), std::string("ERROR: ") + kIllegalOperation);
+    EXPECT_EQ(Initialise(), 9);
+    EXPECT_EQ(Arithmetic(kAdd, "1", "2"), "3");
+}
+
 }  // namespace
 }  // namespace grox::test

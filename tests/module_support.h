@@ -40,7 +40,7 @@ inline void SetOptions(int32_t fixed, int32_t divisionDigits, int32_t places, in
 }
 
 // Each test starts from a freshly loaded module: settings at their initial values, no
-// work area, lastError 0, allocations succeeding and the locale answering as the C locale.
+// work area, lastError 0, allocations and locks succeeding and the locale answering as the C locale.
 class FreshModule : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +48,7 @@ protected:
         moduleState.settings = Settings{};
         moduleState.lastError = 0;
         fake::FailAllocations(0);
+        fake::FailLocks(0);
         fake::UseCLocale();
     }
 };

@@ -8,6 +8,9 @@ namespace grox::fake {
 // The next `count` calls of GlobalAlloc fail; the others allocate.
 void FailAllocations(int count);
 
+// The next `count` calls of GlobalLock fail; the others lock.
+void FailLocks(int count);
+
 // Blocks GlobalAlloc gave that GlobalFree has not released.
 int BlocksHeld();
 

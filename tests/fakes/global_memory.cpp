@@ -1,4 +1,4 @@
-// Movable global memory whose allocations fail on request. Elsewhere a block on the C heap
+// Movable global memory whose allocations and locks fail on request. Elsewhere a block on the C heap
 // behind a handle of its own; on Windows the real GlobalAlloc does the allocating, and the
 // fake takes the place of its import entry, through which every call of it goes.
 #include "platform/global_memory.h"
@@ -9,29 +9,39 @@
 
 namespace {
 int allocationsToFail = 0;
+int locksToFail = 0;
 int blocksHeld = 0;
 
-bool FailThisAllocation() {
-    if (allocationsToFail == 0) return false;
-    --allocationsToFail;
+// Whether this call is one of the `*toFail` next ones that fail.
+bool FailThisCall(int* toFail) {
+    if (*toFail == 0) return false;
+    --*toFail;
     return true;
 }
 }  // namespace
 
 namespace grox::fake {
 void FailAllocations(int count) { allocationsToFail = count; }
+void FailLocks(int count) { locksToFail = count; }
 int BlocksHeld() { return blocksHeld; }
 }  // namespace grox::fake
 
 #ifdef _WIN32
 namespace {
 HGLOBAL WINAPI FakeGlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (FailThisAllocation()) return nullptr;
+    if (FailThisCall(&allocationsToFail)) return nullptr;
     static const auto realGlobalAlloc = reinterpret_cast<decltype(&GlobalAlloc)>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalAlloc")));
     HGLOBAL memory = realGlobalAlloc(flags, bytes);
     if (memory != nullptr) ++blocksHeld;
     return memory;
+}
+
+LPVOID WINAPI FakeGlobalLock(HGLOBAL memory) {
+    if (FailThisCall(&locksToFail)) return nullptr;
+    static const auto realGlobalLock = reinterpret_cast<decltype(&GlobalLock)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalLock")));
+    return realGlobalLock(memory);
 }
 
 HGLOBAL WINAPI FakeGlobalFree(HGLOBAL memory) {
@@ -44,6 +54,7 @@ HGLOBAL WINAPI FakeGlobalFree(HGLOBAL memory) {
 
 extern "C" {
 decltype(&GlobalAlloc) __imp_GlobalAlloc = FakeGlobalAlloc;
+decltype(&GlobalLock) __imp_GlobalLock = FakeGlobalLock;
 decltype(&GlobalFree) __imp_GlobalFree = FakeGlobalFree;
 }
 #else
@@ -55,12 +66,13 @@ struct Block {
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
-    if (FailThisAllocation()) return nullptr;
+    if (FailThisCall(&allocationsToFail)) return nullptr;
     ++blocksHeld;
     return new Block{std::malloc(bytes), 0};
 }
 
 LPVOID GlobalLock(HGLOBAL memory) {
+    if (FailThisCall(&locksToFail)) return nullptr;
     auto* block = static_cast<Block*>(memory);
     ++block->lockCount;
     return block->memory;
