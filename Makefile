@@ -78,7 +78,8 @@ test-windows: windows
 	rm -rf $(BUILD_WINDOWS)/wine-prefix
 	$(WINE_ENV) timeout 600 wineboot --init
 	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
-	$(WINE_ENV) wineserver --kill
+	@# The server may have ended on its own after the last Wine test; then there is nothing to kill.
+	-$(WINE_ENV) wineserver --kill 2>/dev/null
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report.
@@ -94,6 +95,19 @@ test-sanitize:
 	cmake --build $(BUILD_SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		$(CTEST) --test-dir $(BUILD_SANITIZE) --output-on-failure -j $(JOBS)
+
+# The test suite built with gcc under UndefinedBehaviorSanitizer, whose checks and constant
+# folding differ from clang's, stopping at the first report.
+BUILD_UBSAN_GCC ?= build-ubsan-gcc
+UBSAN_GCC_FLAGS = -fsanitize=undefined -fno-sanitize-recover=all
+
+.PHONY: test-ubsan-gcc
+
+test-ubsan-gcc:
+	CC=gcc CXX=g++ cmake -S . -B $(BUILD_UBSAN_GCC) -G Ninja -DCMAKE_CXX_FLAGS="$(UBSAN_GCC_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(UBSAN_GCC_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(UBSAN_GCC_FLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(BUILD_UBSAN_GCC) -j $(JOBS)
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(CTEST) --test-dir $(BUILD_UBSAN_GCC) --output-on-failure -j $(JOBS)
 
 # Coverage-guided fuzzing of the two exports under ASan and UBSan, with assertions on.
 # FUZZ_SECONDS sets how long; new inputs collect in $(BUILD_FUZZ)/corpus.

@@ -2,12 +2,18 @@
 // in, number texts out. GroxMath is called through ZELExtender2 with argument records and a
 // callback, as a host calls it. The peer parses each text into a scaled integer, operates,
 // prints back and places the point, reusing its integers and buffers between calls (its
-// best case). Every peer result is checked against GroxMath's before timing. Beside them,
-// the floor: the cheapest call that still does a call's unavoidable work (below). The run
-// ends with one table: time per call of each, GroxMath's ratio to the peer and to the floor.
+// best case). Before timing, both sides' results are checked against the test oracle's
+// model. Beside them, the floor: the cheapest call that still does a call's unavoidable work
+// (below). The run ends with one table: time per call of each, GroxMath's ratio to the peer
+// and to the floor, and the row's goal; then the cold calls: initialisation and the first
+// arithmetic call in a fresh process.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,11 +22,18 @@
 #include <vector>
 
 #include "decimal_oracle.h"
+#include "host/function_numbers.h"
 #include "zel_extender.h"
 
 namespace {
 
-constexpr int32_t kExtenderInfo = 1, kAdd = 2, kSubtract = 3, kMultiply = 4, kDivide = 5, kDecimal = 7;
+using grox::kAdd;
+using grox::kDecimal;
+using grox::kDivide;
+using grox::kExtenderInfo;
+using grox::kMultiply;
+using grox::kSubtract;
+
 const char* const kOperationNames[] = {"", "", "add", "subtract", "multiply", "divide"};
 
 // ---- GroxMath through the host interface -------------------------------------------------
@@ -97,7 +110,7 @@ struct FloorCall {
 class GmpPeer {
 public:
     GmpPeer() {
-        mpz_inits(a_, b_, r_, power_, nullptr);
+        mpz_inits(a_, b_, r_, nullptr);
         for (int n = 0; n < static_cast<int>(sizeof powers_ / sizeof powers_[0]); ++n) {
             mpz_init(powers_[n]);
             mpz_ui_pow_ui(powers_[n], 10, static_cast<unsigned long>(n));
@@ -106,7 +119,7 @@ public:
     GmpPeer(const GmpPeer&) = delete;
     GmpPeer& operator=(const GmpPeer&) = delete;
     ~GmpPeer() {
-        mpz_clears(a_, b_, r_, power_, nullptr);
+        mpz_clears(a_, b_, r_, nullptr);
         for (mpz_t& p : powers_) mpz_clear(p);
     }
 
@@ -189,7 +202,7 @@ private:
         return printed_;
     }
 
-    mpz_t a_, b_, r_, power_;
+    mpz_t a_, b_, r_;
     mpz_t powers_[2100];
     char digits_[4200];
     char printed_[8400];
@@ -272,38 +285,147 @@ public:
     }
 };
 
+// What a row must reach: at most `ratio` of the peer's time and, where floors is set, at
+// most that many floors. The short and middle-sized rows have goals of their own; every
+// other row must be no slower, as a ratio to the peer, than the published table.
+struct Goal {
+    double ratio;
+    double floors = 0;
+};
+
+Goal GoalOf(const std::string& row) {
+    static const std::map<std::string, Goal> kGoals = {
+        {"add/8", {0.40, 2.5}},        {"subtract/8", {0.40, 2.5}},  {"multiply/8", {0.40, 2.5}},
+        {"divide/8", {0.40, 2.5}},     {"add/30", {0.25}},           {"subtract/30", {0.25}},
+        {"multiply/30", {0.25}},       {"divide/30", {0.25}},        {"add/100", {0.15}},
+        {"subtract/100", {0.15}},      {"multiply/100", {0.25}},     {"divide/100", {0.35}},
+        {"divide/500", {0.30}},        {"divide/1000", {0.30}},      {"add/500", {0.08}},
+        {"add/1000", {0.06}},          {"subtract/500", {0.08}},     {"subtract/1000", {0.06}},
+        {"multiply/500", {0.21}},      {"multiply/1000", {0.20}},    {"add/2046", {0.05}},
+        {"subtract/2046", {0.05}},     {"multiply/1023x1023", {0.20}}, {"divide/2036+10:1023", {0.29}},
+        {"divide/1:7,2000 digits", {0.18}}, {"divide/30:1000,2000 digits", {0.48}},
+        {"multiply/2046x2046,2 places", {0.29}}, {"multiply/2000x2000,fails", {0.02}},
+    };
+    auto found = kGoals.find(row);
+    return found != kGoals.end() ? found->second : Goal{0};
+}
+
+// Whether the figures as printed meet the goal.
+bool Meets(const Goal& goal, double ratio, double floors) {
+    auto printed = [](double value, double unit) { return std::round(value / unit) * unit; };
+    return printed(ratio, 0.01) <= goal.ratio + 1e-9 && (goal.floors == 0 || printed(floors, 0.1) <= goal.floors + 1e-9);
+}
+
 void PrintTable() {
-    std::printf("\n%-30s %12s %12s %7s %10s %8s\n", "operation/digits", "GroxMath ns", "GMP ns", "ratio", "floor ns",
-                "x floor");
+    std::printf("\n%-30s %12s %12s %7s %10s %8s %15s\n", "operation/digits", "GroxMath ns", "GMP ns", "ratio",
+                "floor ns", "x floor", "goal");
     for (const std::string& key : order) {
         const Timing& t = timings[key];
         if (t.grox == 0 || t.gmp == 0 || t.floor == 0) continue;  // filtered out of this run
-        std::printf("%-30s %12.1f %12.1f %7.2f %10.1f %8.1f\n", key.c_str(), t.grox, t.gmp, t.grox / t.gmp, t.floor,
-                    t.grox / t.floor);
+        Goal goal = GoalOf(key);
+        char goalText[32];
+        if (goal.floors > 0) {
+            std::snprintf(goalText, sizeof goalText, "%.2f,%.1fx", goal.ratio, goal.floors);
+        } else {
+            std::snprintf(goalText, sizeof goalText, "%.2f", goal.ratio);
+        }
+        std::printf("%-30s %12.1f %12.1f %7.2f %10.1f %8.1f %10s %4s\n", key.c_str(), t.grox, t.gmp, t.grox / t.gmp,
+                    t.floor, t.grox / t.floor, goalText, Meets(goal, t.grox / t.gmp, t.grox / t.floor) ? "met" : "MISS");
     }
 }
 
 void SetDecimal(const Case& c) { CallInteger(kDecimal, c.fixedPlaces >= 0 ? c.fixedPlaces : -c.quotientDigits); }
 
-// The length of GroxMath's result text for c, once its value is checked against the peer's
-// (or, for a refused case, that it is refused); 0 when they disagree.
+grox::oracle::Settings OracleSettings(const Case& c) {
+    grox::oracle::Settings settings;
+    settings.fixedDecimals = c.fixedPlaces >= 0;
+    settings.decimalPlaces = std::max(c.fixedPlaces, 0);
+    settings.divisionDigits = c.quotientDigits;
+    return settings;
+}
+
+// The length of GroxMath's result text for c, once both sides are checked against the
+// oracle: GroxMath's text is the oracle's, or both refuse; the peer's has the oracle's value
+// (for a refused case, the peer's product is not checked). 0 when one disagrees.
 size_t CheckedResultLength(const Case& c, GmpPeer& peer) {
     SetDecimal(c);
     GroxCall call(c.a, c.b);
     bool refused = call.Run(c.number) != ZEL_STATUS_OK;
     std::string ours = call.copied.text;
     std::string theirs = peer.Compute(c.number, c.a.c_str(), c.b.c_str(), c.quotientDigits, c.fixedPlaces);
-    if (refused != c.fails || (!c.fails && !grox::oracle::SameValue(ours, theirs, '.'))) {
-        std::fprintf(stderr, "%s: GroxMath gives %s%s, the GMP peer %s\n", c.name.c_str(), refused ? "the error " : "",
-                     ours.c_str(), theirs.c_str());
+    grox::oracle::Expected expected =
+        grox::oracle::Compute(static_cast<grox::oracle::Operation>(c.number), c.a, c.b, OracleSettings(c));
+    bool agree = refused == !expected.ok && refused == c.fails &&
+                 (refused || (ours == expected.text && grox::oracle::SameValue(theirs, expected.text, '.')));
+    if (!agree) {
+        std::fprintf(stderr, "%s: GroxMath gives %s%s, the GMP peer %s, the oracle %s\n", c.name.c_str(),
+                     refused ? "the error " : "", ours.c_str(), theirs.c_str(), expected.text.c_str());
         return 0;
     }
     return ours.size();
 }
 
+// ---- Cold calls --------------------------------------------------------------------------
+
+// The rows whose first call in a fresh process is timed.
+const char* const kColdRows[] = {"divide/1:7,2000 digits", "divide/8", "multiply/2046x2046,2 places",
+                                 "divide/2036+10:1023"};
+constexpr int kColdRuns = 9;
+constexpr const char* kColdCallFlag = "--cold-call";
+
+// In this fresh process: initialisation, the settings of `row`, then its first arithmetic
+// call, timed; prints the two times in nanoseconds.
+int RunColdCall(const std::string& row) {
+    std::vector<Case> cases = Cases();
+    auto c = std::find_if(cases.begin(), cases.end(), [&row](const Case& each) { return each.name == row; });
+    if (c == cases.end()) return 1;
+    GroxCall call(c->a, c->b);
+    char failure[32] = "";
+    auto start = std::chrono::steady_clock::now();
+    if (ZELExtender2(0, 0, 0, ZEL_INITIALISE, KeepText, 0, 0, failure, 0, nullptr) != 9) return 1;
+    auto initialised = std::chrono::steady_clock::now();
+    SetDecimal(*c);
+    auto called = std::chrono::steady_clock::now();
+    call.Run(c->number);
+    auto returned = std::chrono::steady_clock::now();
+    auto nanoseconds = [](auto from, auto to) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count());
+    };
+    std::printf("%lld %lld\n", nanoseconds(start, initialised), nanoseconds(called, returned));
+    return 0;
+}
+
+// Each cold row run kColdRuns times, each in a fresh process of this program; the fastest
+// of each time.
+void PrintColdCalls() {
+    char program[4096];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return;
+    program[length] = '\0';
+    std::printf("\n%-30s %16s %16s   (fastest of %d fresh processes)\n", "cold call", "initialise us",
+                "first call us", kColdRuns);
+    for (const char* row : kColdRows) {
+        long long fastestInitialise = -1;
+        long long fastestCall = -1;
+        for (int run = 0; run < kColdRuns; ++run) {
+            std::string command = std::string("'") + program + "' " + kColdCallFlag + " '" + row + "'";
+            FILE* child = popen(command.c_str(), "r");
+            if (child == nullptr) return;
+            long long initialise = 0;
+            long long call = 0;
+            bool read = std::fscanf(child, "%lld %lld", &initialise, &call) == 2;
+            if (pclose(child) != 0 || !read) return;
+            if (fastestInitialise < 0 || initialise < fastestInitialise) fastestInitialise = initialise;
+            if (fastestCall < 0 || call < fastestCall) fastestCall = call;
+        }
+        std::printf("%-30s %16.1f %16.1f\n", row, fastestInitialise / 1000.0, fastestCall / 1000.0);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kColdCallFlag) == 0) return RunColdCall(argv[2]);
     char failure[32] = "";
     if (ZELExtender2(0, 0, 0, ZEL_INITIALISE, KeepText, 0, 0, failure, 0, nullptr) != 9) return 1;
     static GmpPeer peer;
@@ -334,6 +456,7 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable();
+    PrintColdCalls();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,7 @@
 // The two exports: ZELExtenderQuery, and ZELExtender2, the one dispatcher through which
 // the host initialises, enumerates, terminates and calls the script functions.
-#include "host/dispatch.h"
-
-#include "engine/work_area.h"
 #include "host/function_table.h"
+#include "host/module_state.h"
 #include "host/settings.h"
 #include "host/work_area_memory.h"
 #include "platform/string_resources.h"
@@ -19,15 +17,10 @@
 
 namespace grox {
 
-HINSTANCE moduleInstance = nullptr;
-int32_t lastError = 0;
-
 namespace {
 
 constexpr int32_t kInterfaceVersion = 4;
-// Every result text is at most kTextLimit characters: one register's worth.
-constexpr int kResultBufferBytes = kRegisterBytes;
-static_assert(kResultBufferBytes >= kTextLimit + 1, "a finished text and its terminator fit");
+static_assert(kResultTextBytes >= kTextLimit + 1, "a finished text and its terminator fit");
 constexpr int kMessageBufferBytes = 256;
 
 int32_t AgreeInterfaceVersion(const int32_t* offered, int32_t count) {
@@ -38,7 +31,10 @@ int32_t AgreeInterfaceVersion(const int32_t* offered, int32_t count) {
     return -1;
 }
 
+// The separators are fixed before the work area is opened, so that a failed allocation
+// leaves them fixed as a successful one does.
 int32_t Initialise(void* failureBuffer) {
+    ApplyFirstUseSeparators();
     if (OpenWorkArea()) return ScriptFunctionCount();
     if (failureBuffer != nullptr) {
         lstrcpynA(static_cast<char*>(failureBuffer), "Mem allocation failed", 22);
@@ -52,24 +48,40 @@ void SetTextResult(ValueRecord* result, char* buffer) {
     result->text = buffer;
 }
 
-// Runs `function` into `result`; returns the callback status. Every condition an engine
-// routine raises reaches the host here, as the one general error.
-int32_t RunScriptFunction(const ScriptFunction& function, const ValueRecord* args,
-                          ValueRecord* result, char* resultBuffer, char* messageBuffer) {
-    if (function.integerFunction != nullptr) {
-        result->integerValue = function.integerFunction(args);
+// args[i] := argument record i, read as the entry types parameter i.
+void ReadArguments(const FunctionEntry& entry, const ValueRecord* records, Argument* args) {
+    constexpr uint64_t kCodeMask = (uint64_t{1} << ZEL_PARAMETER_BITS) - 1;
+    for (int32_t i = 0; i < entry.parameterCount; ++i) {
+        uint64_t code = (entry.parameterTypes >> (i * ZEL_PARAMETER_BITS)) & kCodeMask;
+        if (code == ZEL_PARAMETER_STRING) {
+            args[i] = {0, records[i].text != nullptr ? records[i].text : ""};
+        } else {
+            args[i] = {records[i].integerValue, nullptr};
+        }
+    }
+}
+
+// Runs `function` into `result`; returns the callback status. Every condition a handler
+// raises reaches the host here, as the one general error.
+int32_t RunScriptFunction(const ScriptFunction& function, const ValueRecord* records,
+                          ValueRecord* result, char* resultText, char* messageBuffer) {
+    Argument args[kMostParameters];
+    ReadArguments(function.entry, records, args);
+    int32_t integer = 0;
+    Condition condition = function.handler(args, &integer, resultText);
+    if (condition != Condition::None) {
+        if (condition == Condition::DivisionByZero) moduleState.lastError = kDivisionByZeroError;
+        LoadStringA(moduleState.instance, IDS_ILLEGAL_OPERATION, messageBuffer, kMessageBufferBytes);
+        SetTextResult(result, messageBuffer);
+        return ZEL_STATUS_ERROR;
+    }
+    if (function.result == ResultKind::Integer) {
+        result->integerValue = integer;
         result->valueType = ZEL_VALUE_INTEGER;
-        return ZEL_STATUS_OK;
+    } else {
+        SetTextResult(result, resultText);
     }
-    Condition condition = function.textFunction(settings, ArgumentText(args, 0), ArgumentText(args, 1), resultBuffer);
-    if (condition == Condition::None) {
-        SetTextResult(result, resultBuffer);
-        return ZEL_STATUS_OK;
-    }
-    if (condition == Condition::DivisionByZero) lastError = kDivisionByZeroError;
-    LoadStringA(moduleInstance, IDS_ILLEGAL_OPERATION, messageBuffer, kMessageBufferBytes);
-    SetTextResult(result, messageBuffer);
-    return ZEL_STATUS_ERROR;
+    return ZEL_STATUS_OK;
 }
 
 }  // namespace
@@ -83,7 +95,7 @@ extern "C" GROX_EXPORT int32_t ZELExtenderQuery(int32_t request, void* data, int
         case ZEL_QUERY_DISPLAY_NAME:
             if (data != nullptr && count > 0) {
                 char name[kMessageBufferBytes] = "";
-                LoadStringA(moduleInstance, IDS_DISPLAY_NAME, name, sizeof name);
+                LoadStringA(moduleState.instance, IDS_DISPLAY_NAME, name, sizeof name);
                 lstrcpynA(static_cast<char*>(data), name, count);
             }
             return GROX_VERSION_NUMBER;
@@ -99,7 +111,7 @@ extern "C" GROX_EXPORT int32_t ZELExtender2(intptr_t, intptr_t, int32_t hostTag,
                                             intptr_t hostContext, intptr_t, void* args,
                                             uint32_t tableIndex, ValueRecord* result) {
     int32_t number = static_cast<int16_t>(functionNumber & 0xFFFF);
-    if (number != 0) lastError = 0;
+    if (number != 0) moduleState.lastError = 0;
     switch (number) {
         case ZEL_TERMINATE:
             CloseWorkArea();
@@ -111,16 +123,16 @@ extern "C" GROX_EXPORT int32_t ZELExtender2(intptr_t, intptr_t, int32_t hostTag,
         default:
             break;
     }
-    char resultBuffer[kResultBufferBytes];
+    char resultText[kResultTextBytes];
     char messageBuffer[kMessageBufferBytes];
     messageBuffer[0] = '\0';
     int32_t status = ZEL_STATUS_ERROR;
     if (const ScriptFunction* function = FindScriptFunction(number)) {
         status = RunScriptFunction(*function, static_cast<const ValueRecord*>(args), result,
-                                   resultBuffer, messageBuffer);
+                                   resultText, messageBuffer);
     } else {
         // An unknown number gets the text of a string the module does not carry: empty.
-        LoadStringA(moduleInstance, IDS_UNKNOWN_FUNCTION, messageBuffer, kMessageBufferBytes);
+        LoadStringA(moduleState.instance, IDS_UNKNOWN_FUNCTION, messageBuffer, kMessageBufferBytes);
         SetTextResult(result, messageBuffer);
     }
     return callback(status, hostTag, hostContext, result);

@@ -5,7 +5,8 @@
 #include <iterator>
 
 #include "engine/drivers.h"
-#include "host/dispatch.h"
+#include "host/function_numbers.h"
+#include "host/module_state.h"
 #include "host/settings.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
@@ -36,52 +37,84 @@ constexpr FunctionEntry Entry(int32_t id, const char* name, std::initializer_lis
 }
 
 // grox_GetLastError(): 234 right after a division by zero, else 0.
-int32_t GetLastErrorFunction(const ValueRecord*) { return lastError; }
+Condition GetLastErrorFunction(const Argument*, int32_t* integer, char*) {
+    *integer = moduleState.lastError;
+    return Condition::None;
+}
 
 // grox_ExtenderInfo(n): the module's version number; n is not read.
-int32_t ExtenderInfoFunction(const ValueRecord*) { return GROX_VERSION_NUMBER; }
+Condition ExtenderInfoFunction(const Argument*, int32_t* integer, char*) {
+    *integer = GROX_VERSION_NUMBER;
+    return Condition::None;
+}
+
+// grox_Add(A, B): A + B.
+Condition AddFunction(const Argument* args, int32_t*, char* text) {
+    return DoAdd(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+}
+
+// grox_Subtract(A, B): A - B.
+Condition SubtractFunction(const Argument* args, int32_t*, char* text) {
+    return DoSubtract(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+}
+
+// grox_Multiply(A, B): A * B.
+Condition MultiplyFunction(const Argument* args, int32_t*, char* text) {
+    return DoMultiply(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+}
+
+// grox_Divide(A, B): A / B, rounded as the settings say.
+Condition DivideFunction(const Argument* args, int32_t*, char* text) {
+    return DoDivide(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+}
 
 // grox_SetOptions(fixed, divisionDigits, places, group, ownSeparators, "d", "t"): 1.
-int32_t SetOptionsFunction(const ValueRecord* args) {
-    return SetOptions(args[0].integerValue, args[1].integerValue, args[2].integerValue,
-                      args[3].integerValue, args[4].integerValue, ArgumentText(args, 5)[0],
-                      ArgumentText(args, 6)[0]);
+Condition SetOptionsFunction(const Argument* args, int32_t* integer, char*) {
+    *integer = SetOptions(args[0].integer, args[1].integer, args[2].integer, args[3].integer,
+                          args[4].integer, args[5].text[0], args[6].text[0]);
+    return Condition::None;
 }
 
 // grox_Decimal(n): fixed places n >= 0, or floating with -n quotient digits; 1.
-int32_t DecimalFunction(const ValueRecord* args) {
-    SetDecimal(args[0].integerValue);
-    return 1;
+Condition DecimalFunction(const Argument* args, int32_t* integer, char*) {
+    SetDecimal(args[0].integer);
+    *integer = 1;
+    return Condition::None;
 }
 
 // grox_Thousands(n): grouping on when n is nonzero; 1.
-int32_t ThousandsFunction(const ValueRecord* args) {
-    SetThousands(args[0].integerValue);
-    return 1;
+Condition ThousandsFunction(const Argument* args, int32_t* integer, char*) {
+    SetThousands(args[0].integer);
+    *integer = 1;
+    return Condition::None;
 }
 
+constexpr ResultKind kIntegerResult = ResultKind::Integer;
+constexpr ResultKind kTextResult = ResultKind::Text;
+
 constexpr ScriptFunction kScriptFunctions[] = {
-    {Entry(0, "grox_GetLastError", {}), GetLastErrorFunction, nullptr},
-    {Entry(1, "grox_ExtenderInfo", {kInteger}), ExtenderInfoFunction, nullptr},
-    {Entry(2, "grox_Add", {kText, kText}), nullptr, DoAdd},
-    {Entry(3, "grox_Subtract", {kText, kText}), nullptr, DoSubtract},
-    {Entry(4, "grox_Multiply", {kText, kText}), nullptr, DoMultiply},
-    {Entry(5, "grox_Divide", {kText, kText}), nullptr, DoDivide},
-    {Entry(6, "grox_SetOptions", {kInteger, kInteger, kInteger, kInteger, kInteger, kText, kText}),
-     SetOptionsFunction, nullptr},
-    {Entry(7, "grox_Decimal", {kInteger}), DecimalFunction, nullptr},
-    {Entry(8, "grox_Thousands", {kInteger}), ThousandsFunction, nullptr},
-    {Entry(kTerminatorId, "", {}), nullptr, nullptr},
+    {Entry(kGetLastError, "grox_GetLastError", {}), kIntegerResult, GetLastErrorFunction},
+    {Entry(kExtenderInfo, "grox_ExtenderInfo", {kInteger}), kIntegerResult, ExtenderInfoFunction},
+    {Entry(kAdd, "grox_Add", {kText, kText}), kTextResult, AddFunction},
+    {Entry(kSubtract, "grox_Subtract", {kText, kText}), kTextResult, SubtractFunction},
+    {Entry(kMultiply, "grox_Multiply", {kText, kText}), kTextResult, MultiplyFunction},
+    {Entry(kDivide, "grox_Divide", {kText, kText}), kTextResult, DivideFunction},
+    {Entry(kSetOptions, "grox_SetOptions", {kInteger, kInteger, kInteger, kInteger, kInteger, kText, kText}),
+     kIntegerResult, SetOptionsFunction},
+    {Entry(kDecimal, "grox_Decimal", {kInteger}), kIntegerResult, DecimalFunction},
+    {Entry(kThousands, "grox_Thousands", {kInteger}), kIntegerResult, ThousandsFunction},
+    {Entry(kTerminatorId, "", {}), kIntegerResult, nullptr},
 };
 
 constexpr int32_t kScriptFunctionCount = static_cast<int32_t>(std::size(kScriptFunctions)) - 1;
 
-// Row k is function number k and runs in exactly one way; only the last row ends the table.
+// Row k is function number k, with no more parameters than an entry can type; only the last
+// row ends the table. (Ids and counts only: gcc does not fold a comparison of a function's
+// address with null under -fsanitize=undefined. A test checks that every row has a handler.)
 constexpr bool WellNumbered() {
     for (int32_t k = 0; k < kScriptFunctionCount; ++k) {
-        const ScriptFunction& function = kScriptFunctions[k];
-        if (function.entry.id != k) return false;
-        if ((function.integerFunction == nullptr) == (function.textFunction == nullptr)) return false;
+        const FunctionEntry& entry = kScriptFunctions[k].entry;
+        if (entry.id != k || entry.parameterCount > kMostParameters) return false;
     }
     return kScriptFunctions[kScriptFunctionCount].entry.id == kTerminatorId;
 }
@@ -90,10 +123,6 @@ static_assert(WellNumbered(), "row k of the function table is script function k"
 }  // namespace
 
 int32_t ScriptFunctionCount() { return kScriptFunctionCount; }
-
-const char* ArgumentText(const ValueRecord* args, int index) {
-    return args[index].text != nullptr ? args[index].text : "";
-}
 
 const ScriptFunction* FindScriptFunction(int32_t number) {
     if (number < 0 || number >= kScriptFunctionCount) return nullptr;

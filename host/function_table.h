@@ -1,31 +1,43 @@
 // The script interface: one table names every script function with its number, parameter
-// types and count, and says what runs it. The dispatcher and the enumeration both read it.
+// types and count and the kind of its result, and gives its handler. The dispatcher reads
+// each call's arguments as the table types them; the enumeration hands out its entries.
 #pragma once
 #include <cstdint>
 
 #include "engine/condition.h"
-#include "engine/settings.h"
+#include "engine/work_area.h"
 #include "zel_extender.h"
 
 namespace grox {
 
-// A script function with an integer result: reads its arguments, returns the integer.
-using IntegerFunction = int32_t (*)(const ValueRecord* args);
-// A script function with a text result: an arithmetic driver.
-using TextFunction = Condition (*)(const Settings& settings, const char* textA,
-                                   const char* textB, char* output);
+// The most parameters an entry's parameterTypes can describe.
+constexpr int32_t kMostParameters = 64 / ZEL_PARAMETER_BITS;
+
+// A text result is at most kTextLimit characters: one register's worth.
+constexpr int32_t kResultTextBytes = kRegisterBytes;
+
+// One argument, read as its parameter's type says: `integer` for an integer parameter,
+// `text` for a text parameter, where a null text reads as the empty text.
+struct Argument {
+    int32_t integer;
+    const char* text;
+};
+
+// Every script function: reads args[0, parameterCount), leaves an integer result in
+// *integer or a text result in text[0, kResultTextBytes), and returns Condition::None, or
+// the condition that stopped it.
+using Handler = Condition (*)(const Argument* args, int32_t* integer, char* text);
+
+enum class ResultKind { Integer, Text };
 
 struct ScriptFunction {
     FunctionEntry entry;  // what the host receives; the name is lower-cased on the way out
-    IntegerFunction integerFunction;
-    TextFunction textFunction;
+    ResultKind result;
+    Handler handler;
 };
 
 // How many script functions the table holds, numbered 0 to the count less one.
 int32_t ScriptFunctionCount();
-
-// The text of argument `index`; a null text reads as the empty text.
-const char* ArgumentText(const ValueRecord* args, int index);
 
 // The script function `number`, or null for a number the table does not hold.
 const ScriptFunction* FindScriptFunction(int32_t number);

@@ -2,25 +2,15 @@
 
 #include <limits>
 
-#include "platform/locale_info.h"
+#include "host/module_state.h"
+#include "host/system_separators.h"
 
 namespace grox {
-
-Settings settings;
-
-namespace {
-// Replaces `separator` with the locale's, if that is a single byte.
-void ReadLocaleSeparator(LCTYPE item, char* separator) {
-    char answer[8] = "";
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, item, answer, sizeof answer) == 2) {
-        *separator = answer[0];
-    }
-}
-}  // namespace
 
 int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decimalPlaces,
                    int32_t groupThousands, int32_t ownSeparators, char decimalChar,
                    char thousandsChar) {
+    Settings& settings = moduleState.settings;
     settings.decimalPlaces = decimalPlaces;
     settings.divisionDigits = divisionDigits;
     settings.fixedDecimals = fixedDecimals;
@@ -30,12 +20,13 @@ int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decima
         settings.decimalChar = decimalChar;
         settings.thousandsChar = thousandsChar;
     } else {
-        LoadLocaleSeparators();
+        ReadSystemSeparators(&settings.decimalChar, &settings.thousandsChar);
     }
     return 1;
 }
 
 void SetDecimal(int32_t n) {
+    Settings& settings = moduleState.settings;
     if (n >= 0) {
         settings.decimalPlaces = n;
         settings.fixedDecimals = 1;
@@ -46,14 +37,10 @@ void SetDecimal(int32_t n) {
     }
 }
 
-void SetThousands(int32_t n) { settings.groupThousands = n; }
-
-void LoadLocaleSeparators() {
-    ReadLocaleSeparator(LOCALE_STHOUSAND, &settings.thousandsChar);
-    ReadLocaleSeparator(LOCALE_SDECIMAL, &settings.decimalChar);
-}
+void SetThousands(int32_t n) { moduleState.settings.groupThousands = n; }
 
 void ApplyFirstUseSeparators() {
+    Settings& settings = moduleState.settings;
     if (!settings.separatorsPending) return;
     settings.separatorsPending = false;
     settings.decimalChar = '.';

@@ -1,13 +1,9 @@
-// The settings script functions and the rules that fix the separator characters.
+// The settings script functions and the rules that fix the separator characters, on the
+// module's settings (moduleState.settings).
 #pragma once
 #include <cstdint>
 
-#include "engine/settings.h"
-
 namespace grox {
-
-// The module-wide settings, which every arithmetic call receives.
-extern Settings settings;
 
 // grox_SetOptions(fixed, divisionDigits, places, group, ownSeparators, decimal, thousands):
 // stores the first four unchecked; with ownSeparators nonzero the separators are the two
@@ -22,10 +18,6 @@ void SetDecimal(int32_t n);
 
 // grox_Thousands(n): grouping on for any nonzero n.
 void SetThousands(int32_t n);
-
-// The separators of the system's default locale. A separator that is not exactly one byte
-// there, or that the locale does not give, leaves the setting as it was.
-void LoadLocaleSeparators();
 
 // The first step of every initialisation: the first one fixes "." and "," unless
 // grox_SetOptions has already chosen the separators.

@@ -1,7 +1,8 @@
 #include "host/work_area_memory.h"
 
+#include <cstring>
+
 #include "engine/work_area.h"
-#include "host/settings.h"
 #include "platform/global_memory.h"
 
 namespace grox {
@@ -11,7 +12,6 @@ HGLOBAL workAreaHandle = nullptr;
 }  // namespace
 
 int32_t OpenWorkArea() {
-    ApplyFirstUseSeparators();
     if (workArea != nullptr) return 1;
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, sizeof(WorkArea));
     if (handle == nullptr) return 0;
@@ -20,6 +20,8 @@ int32_t OpenWorkArea() {
         GlobalFree(handle);
         return 0;
     }
+    // Every page touched now, so that the first arithmetic call does not pay its page faults.
+    std::memset(address, 0, sizeof(WorkArea));
     workAreaHandle = handle;
     workArea = address;
     return 1;

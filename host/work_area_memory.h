@@ -4,9 +4,8 @@
 
 namespace grox {
 
-// Fixes the first-use separators, then makes sure one work area is open. A work area that
-// is already open is kept. Returns 1 when a work area is open afterwards, 0 when the
-// allocation failed.
+// Makes sure one work area is open, its pages touched. A work area that is already open is
+// kept. Returns 1 when a work area is open afterwards, 0 when the allocation failed.
 int32_t OpenWorkArea();
 
 // Releases the work area; 1 when one was open, 0 when none was.

@@ -1,4 +1,5 @@
-// Movable global memory, the store of the work area.
+// Movable global memory, the store of the work area. Test programs that make allocations
+// fail link tests/fakes/global_memory.cpp in place of the platform's.
 #pragma once
 #include "platform/win32_types.h"
 
@@ -7,9 +8,4 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 LPVOID GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
-#endif
-
-#if defined(GROX_TEST_SEAMS) && !defined(GROX_PLATFORM_IMPLEMENTATION)
-#include "platform/test_seams.h"
-#define GlobalAlloc SeamGlobalAlloc
 #endif

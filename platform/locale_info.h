@@ -1,4 +1,5 @@
-// Separator characters of the system's default locale.
+// Separator characters of the system's default locale. Test programs that need a locale of
+// known separators link tests/fakes/locale_info.cpp in place of the platform's.
 #pragma once
 #include "platform/win32_types.h"
 
@@ -7,9 +8,4 @@
 // buffer and returns the bytes written; 0 when it fails or does not fit. With bufferSize 0
 // it returns the size needed.
 int GetLocaleInfoA(LCID locale, LCTYPE item, LPSTR buffer, int bufferSize);
-#endif
-
-#if defined(GROX_TEST_SEAMS) && !defined(GROX_PLATFORM_IMPLEMENTATION)
-#include "platform/test_seams.h"
-#define GetLocaleInfoA SeamGetLocaleInfoA
 #endif

@@ -1,4 +1,5 @@
 // Enumeration of the function table.
+#include "host/function_table.h"
 #include "module_support.h"
 
 namespace grox::test {
@@ -50,6 +51,17 @@ TEST(FunctionTable, EndAndBeyondLeaveTheRecordAlone) {
             EXPECT_EQ(reinterpret_cast<unsigned char*>(&entry)[k], 0x5A);
         }
     }
+}
+
+TEST(FunctionTable, EveryNumberedRowHasAHandler) {
+    ASSERT_EQ(ScriptFunctionCount(), 9);
+    for (int32_t number = 0; number < ScriptFunctionCount(); ++number) {
+        const ScriptFunction* function = FindScriptFunction(number);
+        ASSERT_NE(function, nullptr) << number;
+        EXPECT_NE(function->handler, nullptr) << number;
+    }
+    EXPECT_EQ(FindScriptFunction(9), nullptr);
+    EXPECT_EQ(FindScriptFunction(-1), nullptr);
 }
 
 TEST(FunctionTable, NullRecordStillAnswers) {

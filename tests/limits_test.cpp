@@ -54,51 +54,62 @@ TEST_F(Limits, NegativeFixedPlacesFail) {
     EXPECT_EQ(Run(kAdd, "1", "1"), "2");
 }
 
-TEST_F(Limits, OperandLengths) {
-    // 2046 kept characters fit, 2047 do not; texts over 2047 bytes never do.
-    EXPECT_EQ(Run(kAdd, Repeat('1', 2046), "0"), Repeat('1', 2046));
-    EXPECT_EQ(Run(kAdd, Repeat('1', 2046) + " ", "0"), Repeat('1', 2046));
-    EXPECT_EQ(Run(kAdd, Repeat('1', 2047), "0"), kError);
-    EXPECT_EQ(Run(kAdd, "0", "-" + Repeat('1', 2046)), kError);
-    EXPECT_EQ(Run(kAdd, "1" + Repeat(' ', 2047), "0"), kError);
-    EXPECT_EQ(Run(kAdd, "0", "1" + Repeat(' ', 2047)), kError);
+// One call on one side of a limit: the settings (own separators "." and ","), the call, and
+// the text or kError.
+struct LimitRow {
+    const char* shows;
+    int32_t fixed, divisionDigits, places, group;
+    int32_t function;
+    std::string a, b;
+    std::string expected;
+};
+
+constexpr int32_t kMostPlaces = 0x7FFFFFFF;
+
+// "1,111,...,111" of `ones` ones.
+std::string GroupedOnes(int ones) {
+    std::string text = Repeat('1', ones % 3 == 0 ? 3 : ones % 3);
+    for (int rest = ones - static_cast<int>(text.size()); rest > 0; rest -= 3) text += ",111";
+    return text;
 }
 
-TEST_F(Limits, LinedUpOperands) {
-    SetOptions(1, 9, 2044, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kAdd, "1.5", "1"), "2.5" + Repeat('0', 2043));
-    SetOptions(1, 9, 2045, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kAdd, "1.5", "1"), kError);
-    SetOptions(0, 9, 0, 0, 1, ".", ",");
-    // the integer operand grows by the decimal character and the other's fraction digits
-    EXPECT_EQ(Run(kAdd, Repeat('1', 2044), "0.5"), Repeat('1', 2043) + "1.5");
-    EXPECT_EQ(Run(kAdd, Repeat('1', 2045), "0.5"), kError);
-}
-
-TEST_F(Limits, ExtendedDividends) {
-    SetOptions(0, 2044, 0, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kDivide, "1", "3"), "0." + Repeat('3', 2044));
-    SetOptions(0, 2045, 0, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
-    SetOptions(0, 2044, 0, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kDivide, "1", "0.3"), kError);  // the divisor's point adds a zero
-    SetOptions(0, 0x7FFFFFFF, 0, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
-    SetOptions(1, 9, 0x7FFFFFFF, 0, 1, ".", ",");
-    EXPECT_EQ(Run(kDivide, "1", "3"), kError);
-    EXPECT_EQ(Run(kAdd, "1", "3"), kError);
-}
-
-TEST_F(Limits, FinishedTextLength) {
-    EXPECT_EQ(Run(kAdd, Repeat('9', 2045), "1"), "1" + Repeat('0', 2045));
-    EXPECT_EQ(Run(kAdd, Repeat('9', 2046), "1"), kError);
-    EXPECT_EQ(Run(kSubtract, "-" + Repeat('9', 2045), "0"), "-" + Repeat('9', 2045));
-    EXPECT_EQ(Run(kSubtract, "-" + Repeat('9', 2046), "0"), kError);
-    EXPECT_EQ(Run(kSubtract, "0", Repeat('9', 2046)), kError);
-    SetOptions(0, 9, 0, 1, 1, ".", ",");
-    // 1536 digits take 511 separators: 2047 characters; 1535 take 511: 2046.
-    EXPECT_EQ(Run(kAdd, Repeat('1', 1535), "0").size(), 2046u);
-    EXPECT_EQ(Run(kAdd, Repeat('1', 1536), "0"), kError);
+TEST_F(Limits, TextsOnEachSideOfTheRegister) {
+    const LimitRow rows[] = {
+        // Operands: 2046 kept characters fit, 2047 do not; texts over 2047 bytes never do.
+        {"2046 digits", 0, 9, 0, 0, kAdd, Repeat('1', 2046), "0", Repeat('1', 2046)},
+        {"a space is not kept", 0, 9, 0, 0, kAdd, Repeat('1', 2046) + " ", "0", Repeat('1', 2046)},
+        {"2047 digits", 0, 9, 0, 0, kAdd, Repeat('1', 2047), "0", kError},
+        {"the sign is kept", 0, 9, 0, 0, kAdd, "0", "-" + Repeat('1', 2046), kError},
+        {"2048 bytes as A", 0, 9, 0, 0, kAdd, "1" + Repeat(' ', 2047), "0", kError},
+        {"2048 bytes as B", 0, 9, 0, 0, kAdd, "0", "1" + Repeat(' ', 2047), kError},
+        // Lined-up operands grow by the fixed places, or by the decimal character and the
+        // other operand's fraction digits.
+        {"2044 fixed places", 1, 9, 2044, 0, kAdd, "1.5", "1", "2.5" + Repeat('0', 2043)},
+        {"2045 fixed places", 1, 9, 2045, 0, kAdd, "1.5", "1", kError},
+        {"2044 digits and a fraction", 0, 9, 0, 0, kAdd, Repeat('1', 2044), "0.5", Repeat('1', 2043) + "1.5"},
+        {"2045 digits and a fraction", 0, 9, 0, 0, kAdd, Repeat('1', 2045), "0.5", kError},
+        // Extended dividends: the quotient's digits, and the divisor's point adds one.
+        {"2044 quotient digits", 0, 2044, 0, 0, kDivide, "1", "3", "0." + Repeat('3', 2044)},
+        {"2045 quotient digits", 0, 2045, 0, 0, kDivide, "1", "3", kError},
+        {"the divisor's point", 0, 2044, 0, 0, kDivide, "1", "0.3", kError},
+        {"the most quotient digits", 0, kMostPlaces, 0, 0, kDivide, "1", "3", kError},
+        {"the most fixed places, divided", 1, 9, kMostPlaces, 0, kDivide, "1", "3", kError},
+        {"the most fixed places, added", 1, 9, kMostPlaces, 0, kAdd, "1", "3", kError},
+        // Finished texts: 2046 characters fit, with the sign and the separators counted.
+        {"a carry to 2046 digits", 0, 9, 0, 0, kAdd, Repeat('9', 2045), "1", "1" + Repeat('0', 2045)},
+        {"a carry to 2047 digits", 0, 9, 0, 0, kAdd, Repeat('9', 2046), "1", kError},
+        {"2045 digits and the sign", 0, 9, 0, 0, kSubtract, "-" + Repeat('9', 2045), "0", "-" + Repeat('9', 2045)},
+        {"2046 digits and the sign", 0, 9, 0, 0, kSubtract, "-" + Repeat('9', 2046), "0", kError},
+        {"a negated 2046 digits", 0, 9, 0, 0, kSubtract, "0", Repeat('9', 2046), kError},
+        // 1535 digits take 511 separators: 2046 characters; 1536 take 511: 2047.
+        {"1535 digits grouped", 0, 9, 0, 1, kAdd, Repeat('1', 1535), "0", GroupedOnes(1535)},
+        {"1536 digits grouped", 0, 9, 0, 1, kAdd, Repeat('1', 1536), "0", kError},
+    };
+    for (const LimitRow& row : rows) {
+        SetOptions(row.fixed, row.divisionDigits, row.places, row.group, 1, ".", ",");
+        EXPECT_EQ(Run(row.function, row.a, row.b), row.expected) << row.shows;
+    }
+    EXPECT_EQ(GroupedOnes(1535).size(), 2046u);
 }
 
 TEST_F(Limits, LargestExactProducts) {

@@ -1,4 +1,5 @@
-// The settings functions, the first-use separators and the locale's separators.
+// The settings functions, the first-use separators and the locale's separators, with a
+// fake locale whose answers each test sets.
 #include <limits>
 
 #include "module_support.h"
@@ -9,17 +10,17 @@ namespace {
 using SettingsTest = FreshModule;
 
 TEST_F(SettingsTest, InitialValuesAndFirstUseSeparators) {
-    EXPECT_EQ(settings.decimalPlaces, 0);
-    EXPECT_EQ(settings.fixedDecimals, 0);
-    EXPECT_EQ(settings.divisionDigits, 9);
-    EXPECT_EQ(settings.groupThousands, 0);
-    SeamSetLocale(",", ".");  // the first initialisation ignores the locale
+    EXPECT_EQ(moduleState.settings.decimalPlaces, 0);
+    EXPECT_EQ(moduleState.settings.fixedDecimals, 0);
+    EXPECT_EQ(moduleState.settings.divisionDigits, 9);
+    EXPECT_EQ(moduleState.settings.groupThousands, 0);
+    fake::SetLocale(",", ".");  // the first initialisation ignores the locale
     ASSERT_EQ(Initialise(), 9);
-    EXPECT_EQ(settings.decimalChar, '.');
-    EXPECT_EQ(settings.thousandsChar, ',');
+    EXPECT_EQ(moduleState.settings.decimalChar, '.');
+    EXPECT_EQ(moduleState.settings.thousandsChar, ',');
     SetOptions(0, 9, 0, 0, 1, "x", "y");
     ASSERT_EQ(Initialise(), 9);  // later ones keep what is set
-    EXPECT_EQ(settings.decimalChar, 'x');
+    EXPECT_EQ(moduleState.settings.decimalChar, 'x');
 }
 
 TEST_F(SettingsTest, SetOptionsBeforeTheFirstInitialisationIsKept) {
@@ -30,18 +31,18 @@ TEST_F(SettingsTest, SetOptionsBeforeTheFirstInitialisationIsKept) {
     ASSERT_EQ(Initialise(), 9);
     EXPECT_EQ(Terminate(), 1);
     ASSERT_EQ(Initialise(), 9);
-    EXPECT_EQ(settings.fixedDecimals, 1);
-    EXPECT_EQ(settings.divisionDigits, 4);
-    EXPECT_EQ(settings.decimalPlaces, 2);
-    EXPECT_EQ(settings.groupThousands, 1);
-    EXPECT_EQ(settings.decimalChar, ',');
-    EXPECT_EQ(settings.thousandsChar, '.');
+    EXPECT_EQ(moduleState.settings.fixedDecimals, 1);
+    EXPECT_EQ(moduleState.settings.divisionDigits, 4);
+    EXPECT_EQ(moduleState.settings.decimalPlaces, 2);
+    EXPECT_EQ(moduleState.settings.groupThousands, 1);
+    EXPECT_EQ(moduleState.settings.decimalChar, ',');
+    EXPECT_EQ(moduleState.settings.thousandsChar, '.');
     EXPECT_EQ(Arithmetic(kAdd, "1234567,5", "1"), "1.234.568,50");
 }
 
 TEST_F(SettingsTest, EmptySeparatorTextStoresTheZeroByte) {
     SetOptions(0, 9, 0, 0, 1, "", ",");
-    EXPECT_EQ(settings.decimalChar, '\0');
+    EXPECT_EQ(moduleState.settings.decimalChar, '\0');
 }
 
 TEST_F(SettingsTest, LocaleSeparatorsOnlyWhenOneByteLong) {
@@ -51,29 +52,15 @@ TEST_F(SettingsTest, LocaleSeparatorsOnlyWhenOneByteLong) {
                    Case{",", "", ',', '#'},              // no grouping character
                    Case{nullptr, "'", '@', '\''},        // a failed query
                    Case{"\xD9\xAB", "\xD9\xAC", '@', '#'}}) {
-        settings.decimalChar = '@';
-        settings.thousandsChar = '#';
-        SeamSetLocale(c.decimal, c.thousands);
+        moduleState.settings.decimalChar = '@';
+        moduleState.settings.thousandsChar = '#';
+        fake::SetLocale(c.decimal, c.thousands);
         EXPECT_EQ(IntegerCall(kSetOptions, {IntegerArgument(0), IntegerArgument(9), IntegerArgument(0),
                                             IntegerArgument(0), IntegerArgument(0), TextArgument("x"),
                                             TextArgument("y")}),
                   1);
-        EXPECT_EQ(settings.decimalChar, c.wantDecimal);
-        EXPECT_EQ(settings.thousandsChar, c.wantThousands);
-    }
-}
-
-TEST_F(SettingsTest, SystemLocaleOfTheEnvironment) {
-    // The test runs in the C locale unless the environment names another; its decimal
-    // point is "." and it has no thousands separator, which leaves that setting alone.
-    settings.decimalChar = '@';
-    settings.thousandsChar = '#';
-    SetOptions(0, 9, 0, 0, 0, "x", "y");
-    char decimal[8] = "";
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SDECIMAL, decimal, sizeof decimal) == 2) {
-        EXPECT_EQ(settings.decimalChar, decimal[0]);
-    } else {
-        EXPECT_EQ(settings.decimalChar, '@');
+        EXPECT_EQ(moduleState.settings.decimalChar, c.wantDecimal);
+        EXPECT_EQ(moduleState.settings.thousandsChar, c.wantThousands);
     }
 }
 
@@ -83,18 +70,18 @@ TEST_F(SettingsTest, DecimalSwitchesBetweenFixedAndFloating) {
                    Step{std::numeric_limits<int32_t>::min(), 0, 4, std::numeric_limits<int32_t>::max()},
                    Step{-1, 0, 4, 1}}) {
         EXPECT_EQ(IntegerCall(kDecimal, {IntegerArgument(s.n)}), 1);
-        EXPECT_EQ(settings.fixedDecimals, s.fixed) << s.n;
-        EXPECT_EQ(settings.decimalPlaces, s.places) << s.n;
-        EXPECT_EQ(settings.divisionDigits, s.divisionDigits) << s.n;
+        EXPECT_EQ(moduleState.settings.fixedDecimals, s.fixed) << s.n;
+        EXPECT_EQ(moduleState.settings.decimalPlaces, s.places) << s.n;
+        EXPECT_EQ(moduleState.settings.divisionDigits, s.divisionDigits) << s.n;
     }
-    EXPECT_TRUE(settings.separatorsPending);  // only SetOptions and initialisation fix them
+    EXPECT_TRUE(moduleState.settings.separatorsPending);  // only SetOptions and initialisation fix them
 }
 
 TEST_F(SettingsTest, ThousandsTakesAnyNonzeroValue) {
     EXPECT_EQ(IntegerCall(kThousands, {IntegerArgument(7)}), 1);
-    EXPECT_EQ(settings.groupThousands, 7);
+    EXPECT_EQ(moduleState.settings.groupThousands, 7);
     EXPECT_EQ(IntegerCall(kThousands, {IntegerArgument(0)}), 1);
-    EXPECT_EQ(settings.groupThousands, 0);
+    EXPECT_EQ(moduleState.settings.groupThousands, 0);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "host/module_state.h"
+
+namespace grox {
+
+ModuleState moduleState;
+
+}  // namespace grox
