@@ -27,6 +27,14 @@ std::string CodePointName(char32_t value);
 // carries a raw control character.
 std::string Printable(std::string_view text);
 
+// The columns `text` takes on a terminal.
+size_t TextColumns(std::string_view text);
+
+// `line` broken at spaces into lines of at most `width` columns, each line after the first
+// indented by `indent` spaces; a word longer than a line is left whole. Every line ends
+// with a newline.
+std::string Wrapped(std::string_view line, size_t width, size_t indent);
+
 struct CaretLines {
     std::string shown;  // Printable(text)
     std::string caret;  // spaces and tabs up to the character, then "^"

@@ -1,73 +1,15 @@
 // grox end to end: the real program loading the real module, driven as a user would.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "grox_run.h"
 
 namespace {
-
-struct GroxRun {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-// Runs grox with `args`, `input` on its standard input, from the source directory, with
-// `environment` ("NAME=value") added to this program's.
-GroxRun RunGrox(const std::vector<std::string>& args, const std::string& input = "",
-                const std::vector<std::string>& environment = {}) {
-    std::string base = testing::TempDir() + "grox_run_" + std::to_string(getpid());
-    std::ofstream(base + ".in", std::ios::binary) << input;
-    std::vector<std::string> command = {GROX_PROGRAM};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base + ".in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, SOURCE_DIR);
-    std::vector<std::string> variables = environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    GroxRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(base + ".out");
-    run.err = ReadFile(base + ".err");
-    return run;
-}
 
 struct ScriptCase {
     const char* name;
@@ -525,7 +467,7 @@ TEST_F(Prompt, CtrlCCancelsTheLineAndKeepsTheSession) {
 
 TEST_F(Prompt, HelpAndQuit) {
     std::string help = Enter("help");
-    EXPECT_NE(help.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)"),
+    EXPECT_NE(help.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators,"),
               std::string::npos)
         << help;
     EXPECT_NE(help.find("quit, exit"), std::string::npos) << help;
@@ -541,9 +483,9 @@ TEST_F(Prompt, ExitEnds) {
 TEST_F(Prompt, TabCompletesFunctionsAndVariables) {
     Enter("total = 5");
     Type("grox_mul\t");
-    std::string function = ReadUntil("tiply");
-    EXPECT_NE(function.find("tiply"), std::string::npos) << function;
-    Type("(tot\t");
+    std::string function = ReadUntil("tiply(");
+    EXPECT_NE(function.find("tiply("), std::string::npos) << function;
+    Type("tot\t");
     std::string variable = ReadUntil("al");
     EXPECT_NE(variable.find("al"), std::string::npos) << variable;
     EXPECT_NE(Enter(", 2)").find("\n10\r\n"), std::string::npos);
