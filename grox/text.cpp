@@ -111,12 +111,12 @@ CaretLines ShowWithCaret(std::string_view text, size_t at) {
         if (point.value == '\t') {
             lines.shown += '\t';
             if (!placed) lines.caret += '\t';
-        } else if (point.valid && IsControl(point.value)) {
-            lines.shown += Escaped(static_cast<unsigned char>(point.value));
+        } else if (!point.valid || IsControl(point.value)) {
+            lines.shown += Escaped(static_cast<unsigned char>(text[i]));
             if (!placed) lines.caret += "    ";
         } else {
             lines.shown.append(text.substr(i, point.bytes));
-            if (!placed) lines.caret.append(static_cast<size_t>(point.valid ? Columns(point.value) : 1), ' ');
+            if (!placed) lines.caret.append(static_cast<size_t>(Columns(point.value)), ' ');
         }
         i += point.bytes;
     }

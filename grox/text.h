@@ -23,8 +23,9 @@ std::string LowerCase(std::string_view text);
 // "U+2212"
 std::string CodePointName(char32_t value);
 
-// The text with every control character but the tab written as \xNN, so that no message
-// carries a raw control character.
+// The text with every control character but the tab, and every byte that is not part of
+// valid UTF-8, written as \xNN, so that no message carries a raw control character or
+// invalid UTF-8.
 std::string Printable(std::string_view text);
 
 // The columns `text` takes on a terminal.

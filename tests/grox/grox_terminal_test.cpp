@@ -95,6 +95,17 @@ void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 INSTANTIATE_TEST_SUITE_P(Grox, WrongOptions, testing::ValuesIn(kOptionCases),
                          [](const testing::TestParamInfo<OptionCase>& param) { return std::string(param.param.name); });
 
+// Bytes that are not UTF-8 reach a message as \xNN, and the caret still lines up.
+TEST(Grox, InvalidUtf8IsEscapedInMessages) {
+    GroxRun alone = RunGrox({"-e", "grox_Add(1, \xFF)"});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.err, "-e:1:13: error: unexpected character '\\xFF'\n    grox_Add(1, \\xFF)\n                ^\n");
+    GroxRun cut = RunGrox({"-e", "x = \"\xC3\xA9\xC3\" 5"});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "-e:1:11: error: unexpected '5' after the expression\n    x = \"\xC3\xA9\\xC3\" 5\n"
+                       "                ^\n");
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
