@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,4 +76,32 @@ inline GroxRun RunGrox(const std::vector<std::string>& args, const std::string& 
     if (redirection.out.empty()) run.out = ReadFile(out);
     if (redirection.err.empty()) run.err = ReadFile(err);
     return run;
+}
+
+// Reads from a pseudo-terminal until `text` appears, the terminal closes or ten seconds
+// pass; returns what was read.
+inline std::string ReadTerminalUntil(int terminal, const std::string& text) {
+    std::string seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[512];
+        ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    return seen;
+}
+
+// The exit status of child `pid` once it has ended (-1 when a signal ended it), or nothing
+// if it has not ended within ten seconds.
+inline std::optional<int> WaitForExit(pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
 }

@@ -171,20 +171,7 @@ protected:
         close(follower);
     }
 
-    // Reads until `text` appears, the terminal closes or ten seconds pass.
-    std::string ReadUntil(const std::string& text) {
-        std::string seen;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{terminal_, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            char buffer[512];
-            ssize_t n = read(terminal_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, static_cast<size_t>(n));
-        }
-        return seen;
-    }
+    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
 
     // Types `line` and returns what the terminal showed up to the next prompt.
     std::string Enter(const std::string& line) {
@@ -193,17 +180,12 @@ protected:
         return ReadUntil(kPrompt);
     }
 
+    // The child's exit status, or -1 if it has not ended within ten seconds.
     int ExitStatus() {
-        int status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        std::optional<int> status = WaitForExit(pid_);
+        if (!status) return -1;
+        pid_ = -1;
+        return *status;
     }
 
     static constexpr const char* kPrompt = "grox> ";

@@ -397,20 +397,7 @@ protected:
         terminal_ = -1;
     }
 
-    // Reads until `text` appears or ten seconds pass; returns what was read.
-    std::string ReadUntil(const std::string& text) {
-        std::string seen;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{terminal_, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            char buffer[512];
-            ssize_t n = read(terminal_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, static_cast<size_t>(n));
-        }
-        return seen;
-    }
+    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
 
     // Types `statement` and returns what the prompt showed up to its next prompt.
     std::string Enter(const std::string& statement) {
@@ -422,17 +409,10 @@ protected:
 
     // The child's exit status, or -1 if it has not ended within ten seconds.
     int ExitStatus() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            pid_t ended = waitpid(pid_, &status, WNOHANG);
-            if (ended == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        std::optional<int> status = WaitForExit(pid_);
+        if (!status) return -1;
+        pid_ = -1;
+        return *status;
     }
 
     std::string HistoryFile() const { return stateDirectory_ + "/grox/history"; }
