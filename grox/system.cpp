@@ -28,7 +28,7 @@ std::string DirectoryOf(const std::string& path) {
 
 // A standard stream's buffer that hands its text to WriteStandard: whole lines when
 // `byLine` (so that output shows as it is made, and a Windows console converts a line at
-// a time), else blocks of kBlockBytes. A failed write ends grox.
+// a time), else blocks of kBlockBytes, which also bounds a line. A failed write ends grox.
 class StandardBuffer : public std::streambuf {
 public:
     StandardBuffer(StandardStream stream, bool byLine) : stream_(stream), byLine_(byLine) {}
@@ -54,12 +54,9 @@ private:
 
     void Put(const char* text, size_t size) {
         pending_.append(text, size);
-        if (byLine_) {
-            size_t end = pending_.rfind('\n');
-            if (end != std::string::npos) Write(end + 1);
-        } else if (pending_.size() >= kBlockBytes) {
-            Write(pending_.size());
-        }
+        size_t ready = byLine_ ? pending_.rfind('\n') + 1 : 0;  // npos + 1 is 0
+        if (pending_.size() >= kBlockBytes) ready = pending_.size();
+        Write(ready);
     }
 
     // Writes the first `bytes` of what is pending.
