@@ -132,8 +132,18 @@ LineReader::~LineReader() {
     sigaction(SIGINT, &state_->previous, nullptr);
 }
 
+// Ctrl-C is let in only while waiting for input (ppoll unblocks it atomically), so that
+// one pressed while readline handles a key is not lost: it stays pending and ends the
+// next wait at once.
 Read LineReader::ReadStatement(std::string* line) {
     std::cout.flush();
+    sigset_t interrupt;
+    sigset_t previousMask;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &previousMask);
+    sigset_t waitingMask = previousMask;
+    sigdelset(&waitingMask, SIGINT);
     received = line;
     outcome = Read::Cancelled;
     waiting = true;
@@ -142,7 +152,7 @@ Read LineReader::ReadStatement(std::string* line) {
     CheckPromptWritten(state_->terminal);
     while (waiting) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&input, 1, -1);
+        int ready = ppoll(&input, 1, nullptr, &waitingMask);
         if (interrupted) {
             interrupted = 0;
             CancelLine();
@@ -150,9 +160,11 @@ Read LineReader::ReadStatement(std::string* line) {
             rl_callback_read_char();
         } else if (ready < 0 && errno != EINTR) {
             rl_callback_handler_remove();
-            return Read::End;
+            outcome = Read::End;
+            break;
         }
     }
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     CheckPromptWritten(state_->terminal);
     if (outcome == Read::Line && !line->empty()) {
         add_history(line->c_str());

@@ -1,6 +1,7 @@
 // grox at its edges: output that cannot be written, the prompt when standard output is
 // redirected, the command line read whole, and help that fits a terminal.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ protected:
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
             setsid();
+            ioctl(follower, TIOCSCTTY, 0);  // Ctrl-C on the terminal then interrupts grox
             int output = outputPath.empty() ? follower : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(follower, 0);
             dup2(output, 1);
@@ -222,6 +224,24 @@ TEST_F(Terminal, PromptsHelpSharesTheUsagesLanguageAndFitsEightyColumns) {
     std::string language = LanguagePart(RunGrox({"--help"}).out);
     ASSERT_NE(language, "");
     EXPECT_NE(shown.find(language), std::string::npos) << shown;
+    Enter("quit");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+// Ctrl-C pressed just as grox has echoed a key, before it waits for the next, cancels the
+// line all the same: it must not wait for another key to be noticed.
+TEST_F(Terminal, CtrlCRightAfterAKeyCancelsTheLine) {
+    Start();
+    ReadUntil(kPrompt);
+    Enter("x = 5");
+    for (int i = 0; i < 300; ++i) {
+        std::string key = i % 2 == 0 ? "x" : "y";
+        ASSERT_EQ(write(terminal_, key.data(), 1), 1);
+        ReadUntil(key);
+        ASSERT_EQ(write(terminal_, "\x03", 1), 1);
+        ASSERT_NE(ReadUntil(kPrompt).find(kPrompt), std::string::npos) << "after Ctrl-C " << i;
+    }
+    EXPECT_NE(Enter("x").find("5\r\n"), std::string::npos);
     Enter("quit");
     EXPECT_EQ(ExitStatus(), 0);
 }
