@@ -1,5 +1,5 @@
-// Text as grox shows it: UTF-8 decoding, the columns a character takes on a terminal, and
-// a line shown with a caret under one of its characters.
+// Text as grox shows it: UTF-8 decoding, the columns a character takes on a terminal, a
+// line shown with a caret under one of its characters, and help wrapped to a width.
 #pragma once
 #include <cstddef>
 #include <string>
