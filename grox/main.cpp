@@ -1,7 +1,6 @@
 // grox: a command-line host for the GroxMath extender module. It loads the module the
 // way the interpreter does and runs grox scripts, statements from the command line, or an
-// interactive prompt.
-#include <filesystem>
+// interactive prompt. This file reads the options and runs the inputs they name.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "help.h"
 #include "module.h"
 #include "prompt.h"
 #include "resources/resource_ids.h"
@@ -23,38 +23,6 @@ constexpr int kSuccess = 0;
 constexpr int kScriptError = 1;
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage = R"(usage: grox [options] [FILE...]
-
-Runs grox scripts with the GroxMath extender module: exact decimal arithmetic on numbers
-written as text.
-
-  FILE...            run this script ("-" reads standard input)
-  -e STATEMENTS      run these statements, one a line
-                     (files and -e run in the order given)
-  --                 what follows is a file, even if it starts with "-"
-  (nothing)          an interactive prompt on a terminal, else standard input
-  --strict           a text argument holding characters the module ignores though they
-                     usually mean something (+, U+2212, full-width digits, parentheses,
-                     an exponent letter) is an error instead of a warning
-  --module PATH      load this module instead of the one grox finds
-  --keep-going       carry on after a failing statement
-  --list             print the module's function table
-  --info             print the module's display name, version and interface version
-  --help             print this help
-  --version          print grox's version
-
-A script holds one statement a line:
-  total = grox_Add("1,234.50", 99.5)     ; assign (";" starts a comment)
-  grox_Multiply(total, 2)                ; print the value
-  print "Total:", total * 2              ; print values on one line
-  (1 + 2) * -total / 4 ^ 2               ; + - * / ^ call the module's functions
-Number literals such as 1.50 or -0.25 mean the number written, whatever the module's
-decimal character; strings go in double quotes, with \" for a quote and \\ for a
-backslash. Function names ignore case.
-
-Exit status: 0 success, 1 a script error, 2 a usage or loading error.
-)";
-
 // One -e or one file, in command-line order.
 struct Input {
     bool isStatement;
@@ -68,15 +36,18 @@ struct Options {
     bool strict = false;
     bool list = false;
     bool info = false;
+    bool help = false;
+    bool version = false;
 };
 
-// Parses the command line; returns -1 to go on, or the exit status.
-int ParseArguments(int argc, char** argv, Options* options) {
+// Reads the whole command line, so that a wrong option is an error whatever comes before
+// it; returns -1 to go on, or the exit status.
+int ParseArguments(const std::vector<std::string>& arguments, Options* options) {
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 < argc) return argv[++i];
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 < arguments.size()) return &arguments[++i];
             std::cerr << "grox: " << Printable(argument) << " needs " << what << "\n";
             return nullptr;
         };
@@ -85,19 +56,17 @@ int ParseArguments(int argc, char** argv, Options* options) {
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
-            std::cout << kUsage;
-            return kSuccess;
+            options->help = true;
         } else if (argument == "--version") {
-            std::cout << "grox " << GROX_VERSION_TEXT << "\n";
-            return kSuccess;
+            options->version = true;
         } else if (argument == "--module") {
-            const char* path = value("a path");
+            const std::string* path = value("a path");
             if (path == nullptr) return kUsageError;
-            options->modulePath = path;
+            options->modulePath = *path;
         } else if (argument == "-e") {
-            const char* statements = value("a statement");
+            const std::string* statements = value("a statement");
             if (statements == nullptr) return kUsageError;
-            options->inputs.push_back({true, statements});
+            options->inputs.push_back({true, *statements});
         } else if (argument == "--keep-going") {
             options->keepGoing = true;
         } else if (argument == "--strict") {
@@ -119,26 +88,12 @@ std::unique_ptr<Module> OpenModule(const Options& options, std::string* error) {
     if (!options.modulePath.empty()) return Module::Open(options.modulePath, error);
     std::vector<std::string> candidates = ModuleCandidates();
     for (const std::string& candidate : candidates) {
-        std::error_code ignored;
-        if (std::filesystem::exists(candidate, ignored)) return Module::Open(candidate, error);
+        if (FileExists(candidate)) return Module::Open(candidate, error);
     }
     *error = "cannot find the module; looked for";
     for (size_t i = 0; i < candidates.size(); ++i) *error += (i > 0 ? ", " : " ") + candidates[i];
     *error += " (name it with --module PATH)";
     return nullptr;
-}
-
-void PrintList(const Module& module) {
-    for (const FunctionInfo& function : module.Functions()) {
-        std::cout << function.Signature() << "\n";
-    }
-}
-
-void PrintInfo(const Module& module) {
-    std::cout << "module: " << module.DisplayName() << "\n"
-              << "version: " << module.Version() << "\n"
-              << "interface: " << module.InterfaceVersion() << "\n"
-              << "functions: " << module.Functions().size() << "\n";
 }
 
 // Runs one input; false if a statement failed. Statements from -e are numbered on from
@@ -180,11 +135,18 @@ int RunInputs(Interpreter& interpreter, const Options& options) {
     return allGood ? kSuccess : kScriptError;
 }
 
-int Run(int argc, char** argv) {
-    WriteToConsoleInItsEncoding();
+int Run(const std::vector<std::string>& arguments) {
     Options options;
-    int status = ParseArguments(argc, argv, &options);
+    int status = ParseArguments(arguments, &options);
     if (status >= 0) return status;
+    if (options.help) {
+        std::cout << UsageText();
+        return kSuccess;
+    }
+    if (options.version) {
+        std::cout << "grox " << GROX_VERSION_TEXT << "\n";
+        return kSuccess;
+    }
 
     std::string error;
     std::unique_ptr<Module> module = OpenModule(options, &error);
@@ -192,8 +154,8 @@ int Run(int argc, char** argv) {
         std::cerr << "grox: " << error << "\n";
         return kUsageError;
     }
-    if (options.info) PrintInfo(*module);
-    if (options.list) PrintList(*module);
+    if (options.info) std::cout << InfoText(*module);
+    if (options.list) std::cout << ListText(*module);
     Interpreter interpreter(*module, std::cout, std::cerr, options.strict);
     if (!options.inputs.empty()) return RunInputs(interpreter, options);
     if (options.info || options.list) return kSuccess;
@@ -204,4 +166,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace grox::host
 
-int main(int argc, char** argv) { return grox::host::Run(argc, argv); }
+int main(int argc, char** argv) {
+    grox::host::CheckStandardOutput();
+    int status = grox::host::Run(grox::host::CommandLineArguments(argc, argv));
+    grox::host::FlushStandardOutput();
+    return status;
+}

@@ -1,15 +1,16 @@
 // The interactive prompt: reads statements with line editing and history where the
-// platform has them, and reports errors without stopping. Ctrl-C cancels the line being
-// typed; `help`, `quit` and `exit` are understood; Tab completes function names and
-// variables; history is kept between sessions in the user's state directory.
+// platform has them (line_reader.h), and reports errors without stopping. Ctrl-C cancels
+// the line being typed; `help`, `quit` and `exit` are understood; Tab completes function
+// names and variables. The prompt, the echo, the greeting and `help` go to the terminal:
+// standard output when it is one, else standard error, so that `grox > out.txt` at a
+// terminal still shows the prompt and keeps only results in the file.
 #pragma once
 #include "module.h"
 #include "script.h"
 
 namespace grox::host {
 
-// Lines of history kept between sessions.
-constexpr int kHistoryLines = 1000;
+constexpr const char* kPrompt = "grox> ";
 
 // Runs until end of input, `quit` or `exit`; returns 0.
 int RunPrompt(Interpreter& interpreter, const Module& module);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <streambuf>
 
@@ -11,18 +11,11 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <io.h>
 #include <windows.h>
 #else
-#include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <unistd.h>
-
-#include <climits>
 #endif
-
-#include "text.h"
 
 namespace grox::host {
 
@@ -33,120 +26,120 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string ProgramPath();
+// A standard stream's buffer that hands its text to WriteStandard: whole lines when
+// `byLine` (so that output shows as it is made, and a Windows console converts a line at
+// a time), else blocks of kBlockBytes, which also bounds a line. A failed write ends grox.
+class StandardBuffer : public std::streambuf {
+public:
+    StandardBuffer(StandardStream stream, bool byLine) : stream_(stream), byLine_(byLine) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        char character = static_cast<char>(c);
+        Put(&character, 1);
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        Put(text, static_cast<size_t>(size));
+        return size;
+    }
+    int sync() override {
+        Write(pending_.size());
+        return 0;
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 64 * 1024;
+
+    void Put(const char* text, size_t size) {
+        pending_.append(text, size);
+        size_t ready = byLine_ ? pending_.rfind('\n') + 1 : 0;  // npos + 1 is 0
+        if (pending_.size() >= kBlockBytes) ready = pending_.size();
+        Write(ready);
+    }
+
+    // Writes the first `bytes` of what is pending.
+    void Write(size_t bytes) {
+        if (bytes == 0) return;
+        std::string reason;
+        if (!WriteStandard(stream_, std::string_view(pending_).substr(0, bytes), &reason)) EndForFailedWrite(stream_, reason);
+        pending_.erase(0, bytes);
+    }
+
+    StandardStream stream_;
+    bool byLine_;
+    std::string pending_;
+};
 
 }  // namespace
 
+std::filesystem::path PathFromUtf8(std::string_view path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::vector<std::string> ModuleCandidates() {
     namespace fs = std::filesystem;
-    std::string programDirectory = DirectoryOf(ProgramPath());
+    fs::path programDirectory = PathFromUtf8(DirectoryOf(ProgramPath()));
     std::vector<std::string> candidates;
-    for (const fs::path& directory : {fs::path(programDirectory), fs::path(programDirectory) / GROX_MODULE_DIR_FROM_PROGRAM,
-                                      fs::path(GROX_INSTALLED_MODULE_DIR)}) {
-        std::string candidate = (directory / GROX_MODULE_FILE_NAME).lexically_normal().string();
+    for (const fs::path& directory : {programDirectory, programDirectory / GROX_MODULE_DIR_FROM_PROGRAM,
+                                      PathFromUtf8(GROX_INSTALLED_MODULE_DIR)}) {
+        std::string candidate = Utf8FromPath((directory / GROX_MODULE_FILE_NAME).lexically_normal());
         if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) candidates.push_back(candidate);
     }
     return candidates;
 }
 
-bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason) {
+bool FileExists(const std::string& path) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    return std::filesystem::exists(PathFromUtf8(path), ignored);
+}
+
+bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason) {
+    std::filesystem::path name = PathFromUtf8(path);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) {
         *reason = std::strerror(EISDIR);
         return false;
     }
     errno = 0;
-    in->open(path, std::ios::binary);
+    in->open(name, std::ios::binary);
     if (*in) return true;
     *reason = std::strerror(errno != 0 ? errno : ENOENT);
     return false;
 }
 
+void CheckStandardOutput() {
+    // Never freed: std::cout and std::cerr use them until the very end of the process.
+    static auto* output = new StandardBuffer(StandardStream::Output, IsTerminal(StandardStream::Output));
+    static auto* error = new StandardBuffer(StandardStream::Error, true);
+    std::cout.rdbuf(output);
+    std::cerr.rdbuf(error);
+    // Standard error is written by lines; std::cerr stays tied to std::cout, so that what
+    // was printed before a message comes out before it.
+    std::cerr.unsetf(std::ios::unitbuf);
+}
+
+void FlushStandardOutput() {
+    std::cout.flush();
+    std::cerr.flush();
+}
+
+void EndForFailedWrite(StandardStream stream, const std::string& reason) {
+    if (stream == StandardStream::Output) {
+        std::string ignored;
+        WriteStandard(StandardStream::Error, "grox: cannot write to standard output: " + reason + "\n", &ignored);
+    }
+    std::_Exit(kWriteFailed);
+}
+
+// The system's separators: the one place grox asks the system for them.
 #ifdef _WIN32
-
-namespace {
-
-std::string ProgramPath() {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(path, length) : std::string();
-}
-
-std::string SystemMessage(DWORD code) {
-    char text[512] = "";
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                  sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.')) {
-        message.pop_back();
-    }
-    return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
-}
-
-bool IsUtf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        CodePoint point = DecodeAt(text, i);
-        if (!point.valid) return false;
-        i += point.bytes;
-    }
-    return true;
-}
-
-// Writes whole lines to a console handle as UTF-16: grox's own text is UTF-8, the module's
-// is in the ANSI code page (a French thousands character is byte 0xA0), told apart by
-// whether a line is valid UTF-8.
-class ConsoleBuffer : public std::streambuf {
-public:
-    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
-
-protected:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return 0;
-        pending_ += static_cast<char>(c);
-        if (c == '\n') Flush();
-        return c;
-    }
-    int sync() override {
-        Flush();
-        return 0;
-    }
-
-private:
-    void Flush() {
-        if (pending_.empty()) return;
-        UINT codePage = IsUtf8(pending_) ? CP_UTF8 : CP_ACP;
-        int length = static_cast<int>(pending_.size());
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        int converted = MultiByteToWideChar(codePage, 0, pending_.data(), length, wide.data(), length);
-        DWORD written = 0;
-        if (converted > 0) WriteConsoleW(console_, wide.data(), static_cast<DWORD>(converted), &written, nullptr);
-        pending_.clear();
-    }
-
-    HANDLE console_;
-    std::string pending_;
-};
-
-bool IsConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
-}
-
-}  // namespace
-
-SharedLibrary::~SharedLibrary() {
-    if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
-}
-
-bool SharedLibrary::Open(const std::string& path, std::string* error) {
-    handle_ = LoadLibraryA(path.c_str());
-    if (handle_ == nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
-    return handle_ != nullptr;
-}
-
-void* SharedLibrary::Symbol(const char* name) const {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-}
 
 std::optional<char> SystemSeparator(SeparatorKind kind) {
     char answer[8] = "";
@@ -155,40 +148,7 @@ std::optional<char> SystemSeparator(SeparatorKind kind) {
     return answer[0];
 }
 
-bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
-
-void WriteToConsoleInItsEncoding() {
-    static ConsoleBuffer out(GetStdHandle(STD_OUTPUT_HANDLE));
-    static ConsoleBuffer err(GetStdHandle(STD_ERROR_HANDLE));
-    if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))) std::cout.rdbuf(&out);
-    if (IsConsole(GetStdHandle(STD_ERROR_HANDLE))) std::cerr.rdbuf(&err);
-}
-
 #else
-
-namespace {
-
-std::string ProgramPath() {
-    char path[PATH_MAX] = "";
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
-}  // namespace
-
-SharedLibrary::~SharedLibrary() {
-    if (handle_ != nullptr) dlclose(handle_);
-}
-
-bool SharedLibrary::Open(const std::string& path, std::string* error) {
-    // A bare file name would be searched for on the library path; a module is named by path.
-    std::string name = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) *error = dlerror();
-    return handle_ != nullptr;
-}
-
-void* SharedLibrary::Symbol(const char* name) const { return dlsym(handle_, name); }
 
 // The environment's numeric locale, read as the module's platform layer reads it.
 std::optional<char> SystemSeparator(SeparatorKind kind) {
@@ -200,10 +160,6 @@ std::optional<char> SystemSeparator(SeparatorKind kind) {
     freelocale(environment);
     return separator;
 }
-
-bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
-
-void WriteToConsoleInItsEncoding() {}
 
 #endif
 

@@ -1,13 +1,25 @@
-// What the grox host needs of the operating system: loading a library with the system's
-// reason when it cannot, finding the module, opening a script, the system's separators,
-// and the terminal or console.
+// What the grox host needs of the operating system: its command line, loading a library
+// with the system's reason when it cannot, finding the module, opening a script, the
+// system's separators, the terminal, and standard output and error written so that no
+// failed write goes unnoticed. Text inside grox is UTF-8; each platform converts at its
+// edge. The portable part is system.cpp; system_posix.cpp and system_windows.cpp hold the
+// rest, one of them built (grox/CMakeLists.txt chooses).
 #pragma once
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grox::host {
+
+// grox's exit status after a write to standard output or error failed or fell short.
+constexpr int kWriteFailed = 2;
+
+// The program's arguments after its name, in UTF-8: on Windows read from the UTF-16
+// command line, so that no character is lost to the ANSI code page.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 class SharedLibrary {
 public:
@@ -25,9 +37,18 @@ private:
     void* handle_ = nullptr;
 };
 
+// A UTF-8 path as the system names the file (UTF-16 on Windows), and back.
+std::filesystem::path PathFromUtf8(std::string_view path);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// grox's own file, as the system resolves it; empty if it cannot say.
+std::string ProgramPath();
+
 // Where grox looks for the module, in order: beside grox's real path, then the folder it
 // is installed to, found from grox's own folder and as configured.
 std::vector<std::string> ModuleCandidates();
+
+bool FileExists(const std::string& path);
 
 // Opens a script for reading; false with the system's reason in *reason (a directory is
 // refused as one).
@@ -39,11 +60,26 @@ enum class SeparatorKind { Decimal, Thousands };
 // byte; nothing otherwise (the module then keeps the separator it had).
 std::optional<char> SystemSeparator(SeparatorKind kind);
 
-bool StandardInputIsTerminal();
+enum class StandardStream { Output, Error };
 
-// On a Windows console, standard output and error are written through the console in its
-// own encoding: UTF-8 text as it is, and the module's texts from the ANSI code page. Does
-// nothing elsewhere.
-void WriteToConsoleInItsEncoding();
+bool StandardInputIsTerminal();
+bool IsTerminal(StandardStream stream);
+
+// Writes all of `text`, retrying a short write; false with the system's reason when a
+// write fails or writes nothing. A Windows console is written in UTF-16: grox's own text
+// is UTF-8, the module's from the ANSI code page (a French thousands character is byte
+// 0xA0), told apart by whether the text is valid UTF-8. Elsewhere the bytes go as they
+// are (with CRLF line ends on Windows).
+bool WriteStandard(StandardStream stream, std::string_view text, std::string* reason);
+
+// Gives std::cout and std::cerr buffers of grox's own that write through WriteStandard:
+// by lines on a terminal and always for standard error, else in blocks. A write that
+// fails ends grox at once with kWriteFailed, after "grox: cannot write to standard
+// output: REASON" on standard error when standard output was the one that failed.
+void CheckStandardOutput();
+// Writes what the buffers still hold; a failure ends grox as above.
+void FlushStandardOutput();
+// Ends grox with kWriteFailed, after the message above when `stream` is standard output.
+[[noreturn]] void EndForFailedWrite(StandardStream stream, const std::string& reason);
 
 }  // namespace grox::host

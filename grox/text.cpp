@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -63,6 +64,41 @@ std::string CodePointName(char32_t value) {
 
 std::string Printable(std::string_view text) { return ShowWithCaret(text, std::string_view::npos).shown; }
 
+size_t TextColumns(std::string_view text) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        CodePoint point = DecodeAt(text, i);
+        columns += static_cast<size_t>(point.valid ? Columns(point.value) : 1);
+        i += point.bytes;
+    }
+    return columns;
+}
+
+std::string Wrapped(std::string_view line, size_t width, size_t indent) {
+    size_t start = std::min(line.find_first_not_of(' '), line.size());
+    std::string wrapped;
+    std::string current(line.substr(0, start));
+    bool hasWord = false;
+    auto endLine = [&] {
+        current.erase(current.find_last_not_of(' ') + 1);
+        wrapped += current + "\n";
+    };
+    while (start < line.size()) {
+        size_t end = std::min(line.find(' ', start), line.size());
+        size_t next = std::min(line.find_first_not_of(' ', end), line.size());
+        std::string_view word = line.substr(start, end - start);
+        if (hasWord && TextColumns(current) + TextColumns(word) > width) {
+            endLine();
+            current.assign(indent, ' ');
+        }
+        current.append(word).append(line.substr(end, next - end));
+        hasWord = true;
+        start = next;
+    }
+    endLine();
+    return wrapped;
+}
+
 CaretLines ShowWithCaret(std::string_view text, size_t at) {
     CaretLines lines;
     bool placed = false;
@@ -75,12 +111,12 @@ CaretLines ShowWithCaret(std::string_view text, size_t at) {
         if (point.value == '\t') {
             lines.shown += '\t';
             if (!placed) lines.caret += '\t';
-        } else if (point.valid && IsControl(point.value)) {
-            lines.shown += Escaped(static_cast<unsigned char>(point.value));
+        } else if (!point.valid || IsControl(point.value)) {
+            lines.shown += Escaped(static_cast<unsigned char>(text[i]));
             if (!placed) lines.caret += "    ";
         } else {
             lines.shown.append(text.substr(i, point.bytes));
-            if (!placed) lines.caret.append(static_cast<size_t>(point.valid ? Columns(point.value) : 1), ' ');
+            if (!placed) lines.caret.append(static_cast<size_t>(Columns(point.value)), ' ');
         }
         i += point.bytes;
     }

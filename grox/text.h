@@ -1,5 +1,5 @@
-// Text as grox shows it: UTF-8 decoding, the columns a character takes on a terminal, and
-// a line shown with a caret under one of its characters.
+// Text as grox shows it: UTF-8 decoding, the columns a character takes on a terminal, a
+// line shown with a caret under one of its characters, and help wrapped to a width.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -23,9 +23,18 @@ std::string LowerCase(std::string_view text);
 // "U+2212"
 std::string CodePointName(char32_t value);
 
-// The text with every control character but the tab written as \xNN, so that no message
-// carries a raw control character.
+// The text with every control character but the tab, and every byte that is not part of
+// valid UTF-8, written as \xNN, so that no message carries a raw control character or
+// invalid UTF-8.
 std::string Printable(std::string_view text);
+
+// The columns `text` takes on a terminal.
+size_t TextColumns(std::string_view text);
+
+// `line` broken at spaces into lines of at most `width` columns, each line after the first
+// indented by `indent` spaces; a word longer than a line is left whole. Every line ends
+// with a newline.
+std::string Wrapped(std::string_view line, size_t width, size_t indent);
 
 struct CaretLines {
     std::string shown;  // Printable(text)

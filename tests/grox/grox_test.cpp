@@ -1,73 +1,15 @@
 // grox end to end: the real program loading the real module, driven as a user would.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "grox_run.h"
 
 namespace {
-
-struct GroxRun {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-// Runs grox with `args`, `input` on its standard input, from the source directory, with
-// `environment` ("NAME=value") added to this program's.
-GroxRun RunGrox(const std::vector<std::string>& args, const std::string& input = "",
-                const std::vector<std::string>& environment = {}) {
-    std::string base = testing::TempDir() + "grox_run_" + std::to_string(getpid());
-    std::ofstream(base + ".in", std::ios::binary) << input;
-    std::vector<std::string> command = {GROX_PROGRAM};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (base + ".in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, SOURCE_DIR);
-    std::vector<std::string> variables = environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.push_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    GroxRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(base + ".out");
-    run.err = ReadFile(base + ".err");
-    return run;
-}
 
 struct ScriptCase {
     const char* name;
@@ -455,20 +397,7 @@ protected:
         terminal_ = -1;
     }
 
-    // Reads until `text` appears or ten seconds pass; returns what was read.
-    std::string ReadUntil(const std::string& text) {
-        std::string seen;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{terminal_, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            char buffer[512];
-            ssize_t n = read(terminal_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, static_cast<size_t>(n));
-        }
-        return seen;
-    }
+    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
 
     // Types `statement` and returns what the prompt showed up to its next prompt.
     std::string Enter(const std::string& statement) {
@@ -480,17 +409,10 @@ protected:
 
     // The child's exit status, or -1 if it has not ended within ten seconds.
     int ExitStatus() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            pid_t ended = waitpid(pid_, &status, WNOHANG);
-            if (ended == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
+        std::optional<int> status = WaitForExit(pid_);
+        if (!status) return -1;
+        pid_ = -1;
+        return *status;
     }
 
     std::string HistoryFile() const { return stateDirectory_ + "/grox/history"; }
@@ -525,7 +447,7 @@ TEST_F(Prompt, CtrlCCancelsTheLineAndKeepsTheSession) {
 
 TEST_F(Prompt, HelpAndQuit) {
     std::string help = Enter("help");
-    EXPECT_NE(help.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)"),
+    EXPECT_NE(help.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators,"),
               std::string::npos)
         << help;
     EXPECT_NE(help.find("quit, exit"), std::string::npos) << help;
@@ -541,9 +463,9 @@ TEST_F(Prompt, ExitEnds) {
 TEST_F(Prompt, TabCompletesFunctionsAndVariables) {
     Enter("total = 5");
     Type("grox_mul\t");
-    std::string function = ReadUntil("tiply");
-    EXPECT_NE(function.find("tiply"), std::string::npos) << function;
-    Type("(tot\t");
+    std::string function = ReadUntil("tiply(");
+    EXPECT_NE(function.find("tiply("), std::string::npos) << function;
+    Type("tot\t");
     std::string variable = ReadUntil("al");
     EXPECT_NE(variable.find("al"), std::string::npos) << variable;
     EXPECT_NE(Enter(", 2)").find("\n10\r\n"), std::string::npos);

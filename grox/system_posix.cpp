@@ -1,0 +1,59 @@
+// The POSIX side of system.h.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "system.h"
+
+namespace grox::host {
+
+namespace {
+
+int Descriptor(StandardStream stream) { return stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO; }
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv + std::min(argc, 1), argv + argc}; }
+
+std::string ProgramPath() {
+    char path[PATH_MAX] = "";
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+bool SharedLibrary::Open(const std::string& path, std::string* error) {
+    // A bare file name would be searched for on the library path; a module is named by path.
+    std::string name = path.find('/') == std::string::npos ? "./" + path : path;
+    handle_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) *error = dlerror();
+    return handle_ != nullptr;
+}
+
+void* SharedLibrary::Symbol(const char* name) const { return dlsym(handle_, name); }
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+bool IsTerminal(StandardStream stream) { return isatty(Descriptor(stream)) != 0; }
+
+bool WriteStandard(StandardStream stream, std::string_view text, std::string* reason) {
+    while (!text.empty()) {
+        ssize_t written = write(Descriptor(stream), text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            *reason = written < 0 ? std::strerror(errno) : "nothing was written";
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace grox::host

@@ -1,0 +1,144 @@
+// The Windows side of system.h: UTF-16 at every call into the system, UTF-8 inside grox.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "system.h"
+#include "text.h"
+
+namespace grox::host {
+
+namespace {
+
+std::wstring Utf16(std::string_view text, UINT codePage = CP_UTF8) {
+    if (text.empty()) return {};
+    int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+std::string SystemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = Utf8(std::wstring_view(text, length));
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
+}
+
+HANDLE Handle(StandardStream stream) {
+    return GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        CodePoint point = DecodeAt(text, i);
+        if (!point.valid) return false;
+        i += point.bytes;
+    }
+    return true;
+}
+
+bool WriteToConsole(HANDLE console, std::string_view text, std::string* reason) {
+    std::wstring wide = Utf16(text, IsUtf8(text) ? CP_UTF8 : CP_ACP);
+    for (std::wstring_view rest = wide; !rest.empty();) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) || written == 0) {
+            *reason = SystemMessage(GetLastError());
+            return false;
+        }
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
+bool WriteFileWhole(HANDLE file, std::string_view text, std::string* reason) {
+    std::string lines;
+    for (char c : text) lines += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
+    for (std::string_view rest = lines; !rest.empty();) {
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr)) {
+            *reason = SystemMessage(GetLastError());
+            return false;
+        }
+        if (written == 0) {
+            *reason = "nothing was written";
+            return false;
+        }
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+std::string ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return "";
+        if (length < path.size()) return Utf8(std::wstring_view(path).substr(0, length));
+        path.resize(path.size() * 2);
+    }
+}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+bool SharedLibrary::Open(const std::string& path, std::string* error) {
+    handle_ = LoadLibraryW(Utf16(path).c_str());
+    if (handle_ == nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
+    return handle_ != nullptr;
+}
+
+void* SharedLibrary::Symbol(const char* name) const {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+bool IsTerminal(StandardStream stream) { return IsConsole(Handle(stream)); }
+
+bool WriteStandard(StandardStream stream, std::string_view text, std::string* reason) {
+    HANDLE handle = Handle(stream);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        *reason = "there is no such stream";
+        return false;
+    }
+    return IsConsole(handle) ? WriteToConsole(handle, text, reason) : WriteFileWhole(handle, text, reason);
+}
+
+}  // namespace grox::host
