@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "function_docs.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -51,10 +50,9 @@ std::string Help(const Module& module) {
         "; each is a call of the module's functions.\n"
         "Functions:\n";
     for (const FunctionInfo& function : module.Functions()) {
-        const FunctionDoc* doc = FindFunctionDoc(function.name);
         std::string signature = function.Signature();
         help += "  " + signature + std::string(signature.size() < 32 ? 32 - signature.size() : 1, ' ') +
-                (doc != nullptr ? std::string(doc->summary) : "") + "\n";
+                (function.description != nullptr ? std::string(function.description->summary) : "") + "\n";
     }
     return help + "help shows this; quit, exit or " + kEndKey + " ends; Ctrl-C cancels the line being typed.\n";
 }
@@ -135,8 +133,7 @@ char** Complete(const char* prefix, int, int) {
     rl_attempted_completion_over = 1;  // no file names
     completions = {"print", "help", "quit", "exit"};
     for (const FunctionInfo& function : completingModule->Functions()) {
-        const FunctionDoc* doc = FindFunctionDoc(function.name);
-        completions.push_back(doc != nullptr ? std::string(doc->name) : function.name);
+        completions.push_back(function.description != nullptr ? std::string(function.description->name) : function.name);
     }
     for (const std::string& name : completingInterpreter->VariableNames()) completions.push_back(name);
     return rl_completion_matches(prefix, NextCompletion);
