@@ -23,7 +23,11 @@ struct CallFailure {
     std::vector<std::string> cause;  // lines that explain it, if grox can tell
 };
 
-constexpr const char* kIntegerRange = "an integer from -2147483648 to 2147483647";
+// What an integer parameter takes, as an argument error says it.
+std::string IntegerRange() {
+    return "an integer from " + std::to_string(std::numeric_limits<int32_t>::min()) + " to " +
+           std::to_string(std::numeric_limits<int32_t>::max());
+}
 
 // The whole number a Number's text writes ("-12", "12.00", "1,234"), if it fits 32 bits.
 std::optional<int32_t> WholeNumber(const Value& value) {
@@ -231,7 +235,7 @@ private:
         if (std::optional<int32_t> n = WholeNumber(argument)) return Value::OfInteger(*n);
         std::string what = argument.kind == Value::Kind::Number ? "the number " + Printable(argument.text) : "the text " + Quoted(argument.text);
         throw ScriptError{column, "argument " + std::to_string(index + 1) + " of " + function.name + " must be " +
-                                      kIntegerRange + ", not " + what + ": " + function.Signature()};
+                                      IntegerRange() + ", not " + what + ": " + function.Signature()};
     }
 
     Module& module_;
