@@ -27,7 +27,7 @@ Operation OperationOf(char op) {
     }
 }
 
-using Driver = Condition (*)(const Settings&, const char*, const char*, char*);
+using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels);
 
 Driver DriverOf(Operation operation) {
     switch (operation) {
@@ -71,7 +71,7 @@ std::string Digits(int32_t n, const char* what) { return std::to_string(n) + " "
 std::optional<std::string> WrittenByTheModule(const SettingsRecord& record, const std::string& number) {
     OpenWorkArea();
     char result[kRegisterBytes];
-    if (DoAdd(record.Stored(), number.c_str(), "0", result) != Condition::None) return std::nullopt;
+    if (DoAdd(record.Stored(), number.c_str(), "0", result, Kernels::Fitting) != Condition::None) return std::nullopt;
     return std::string(result);
 }
 
@@ -120,7 +120,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     NumberFormat format;
     ResolveSettings(stored, &format);
     PreparedOperands prepared;
-    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), &prepared) != Condition::None) {
+    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), Kernels::Fitting, &prepared) != Condition::None) {
         std::string fixed = format.fixedPlaces != kFloating ? ", fixed places " + std::to_string(format.fixedPlaces) : "";
         if (operation == Operation::Divide) {
             return {Refusal::Extended,
@@ -137,7 +137,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     }
 
     char result[kRegisterBytes];
-    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result)) {
+    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result, Kernels::Fitting)) {
         case Condition::ResultTooLong:
             return {Refusal::ResultTooLong,
                     {"cause: the result would be longer than " + std::to_string(kTextLimit) + " characters"}};

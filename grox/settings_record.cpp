@@ -24,7 +24,8 @@ void SettingsRecord::Apply(const FunctionInfo& function, const std::vector<Value
         case kSetOptions:
             SetOptions(arguments[0].integer, arguments[1].integer, arguments[2].integer, arguments[3].integer,
                        arguments[4].integer, FirstByte(arguments[5]), FirstByte(arguments[6]));
-            placesSetAt_ = groupingSetAt_ = separatorsSetAt_ = where;
+            placesSetAt_ = groupingSetAt_ = where;
+            separatorsSetAt_ = arguments[4].integer != 0 ? where : where + ", from the system's locale,";
             break;
         case kDecimal:
             SetDecimal(arguments[0].integer);

@@ -15,8 +15,6 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <climits>
@@ -148,13 +146,6 @@ void* SharedLibrary::Symbol(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
-std::optional<char> SystemSeparator(SeparatorKind kind) {
-    char answer[8] = "";
-    LCTYPE item = kind == SeparatorKind::Decimal ? LOCALE_SDECIMAL : LOCALE_STHOUSAND;
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, item, answer, sizeof answer) != 2) return std::nullopt;
-    return answer[0];
-}
-
 bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
 void WriteToConsoleInItsEncoding() {
@@ -189,17 +180,6 @@ bool SharedLibrary::Open(const std::string& path, std::string* error) {
 }
 
 void* SharedLibrary::Symbol(const char* name) const { return dlsym(handle_, name); }
-
-// The environment's numeric locale, read as the module's platform layer reads it.
-std::optional<char> SystemSeparator(SeparatorKind kind) {
-    locale_t environment = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) return std::nullopt;
-    const char* value = nl_langinfo_l(kind == SeparatorKind::Decimal ? RADIXCHAR : THOUSEP, environment);
-    std::optional<char> separator;
-    if (value != nullptr && std::strlen(value) == 1) separator = value[0];
-    freelocale(environment);
-    return separator;
-}
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 

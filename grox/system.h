@@ -1,9 +1,8 @@
 // What the grox host needs of the operating system: loading a library with the system's
-// reason when it cannot, finding the module, opening a script, the system's separators,
-// and the terminal or console.
+// reason when it cannot, finding the module, opening a script, and the terminal or
+// console.
 #pragma once
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +31,6 @@ std::vector<std::string> ModuleCandidates();
 // Opens a script for reading; false with the system's reason in *reason (a directory is
 // refused as one).
 bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason);
-
-enum class SeparatorKind { Decimal, Thousands };
-
-// The system default locale's separator, as the module asks for it, when that is one
-// byte; nothing otherwise (the module then keeps the separator it had).
-std::optional<char> SystemSeparator(SeparatorKind kind);
 
 bool StandardInputIsTerminal();
 

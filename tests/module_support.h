@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/prepare.h"
-#include "host/settings.h"
+#include "engine/work_area.h"
 #include "host/dispatch.h"
+#include "host/function_table.h"
+#include "host/settings.h"
 #include "platform/locale_info.h"
 #include "platform/test_seams.h"
 #include "zel_extender.h"
@@ -106,13 +108,31 @@ protected:
     }
 };
 
-// While one lives, every operation runs on the register kernels.
-struct ForceRegisterKernels {
-    ForceRegisterKernels() { seamForceRegisterKernels = true; }
-    ~ForceRegisterKernels() { seamForceRegisterKernels = false; }
-    ForceRegisterKernels(const ForceRegisterKernels&) = delete;
-    ForceRegisterKernels& operator=(const ForceRegisterKernels&) = delete;
+// What arithmetic function `number` gives on kernel family `kernels`, its driver called
+// with the module's settings as the dispatcher calls it: the condition, and the text when
+// there is none.
+struct EngineOutcome {
+    Condition condition = Condition::None;
+    std::string text;
 };
+
+inline EngineOutcome OnKernels(Kernels kernels, int32_t number, const char* a, const char* b) {
+    char output[kRegisterBytes];
+    Condition condition = FindScriptFunction(number)->textFunction(settings, a, b, output, kernels);
+    return {condition, condition == Condition::None ? output : ""};
+}
+
+// Whether arithmetic function `number` runs (a, b) on the word kernels when the host calls
+// it with the module's current settings: asks preparation itself. Leaves the registers
+// and fields as preparation does.
+inline bool RunsInWords(int32_t number, const char* a, const char* b) {
+    NumberFormat format;
+    if (ResolveSettings(settings, &format) != Condition::None) return false;
+    PreparedOperands prepared{};
+    auto operation = static_cast<Operation>(number - kAdd);
+    return PrepareOperands(operation, format, a, b, Kernels::Fitting, &prepared) == Condition::None &&
+           prepared.inWords;
+}
 
 // A fresh module, initialised.
 class InitialisedModule : public FreshModule {

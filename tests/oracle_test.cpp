@@ -79,6 +79,17 @@ private:
     std::mt19937_64 rng_;
 };
 
+// What the module answered, as the oracle states it.
+oracle::Expected Through(const Outcome& outcome) {
+    return {outcome.status == ZEL_STATUS_OK, IntegerCall(kGetLastError, {}) == 234,
+            outcome.status == ZEL_STATUS_OK ? outcome.text : ""};
+}
+
+oracle::Expected Through(const EngineOutcome& outcome) {
+    return {outcome.condition == Condition::None, outcome.condition == Condition::DivisionByZero,
+            outcome.text};
+}
+
 uint64_t EnvironmentNumber(const char* name, uint64_t fallback) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::strtoull(value, nullptr, 10) : fallback;
@@ -100,13 +111,14 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
         std::string a = inputs.Operand(s);
         std::string b = inputs.Operand(s);
         oracle::Expected expected = oracle::Compute(operation, a, b, s);
-        // Every other call on the register kernels, whatever the operands' size.
-        seamForceRegisterKernels = call % 2 == 1;
-        Outcome outcome = Call(static_cast<int32_t>(operation), {TextArgument(a.c_str()), TextArgument(b.c_str())});
-        seamForceRegisterKernels = false;
-        bool agrees = (outcome.status == ZEL_STATUS_OK) == expected.ok &&
-                      (!expected.ok || outcome.text == expected.text) &&
-                      (IntegerCall(kGetLastError, {}) == 234) == expected.divisionByZero;
+        // Every other call on the register kernels, whatever the operands' size; the others
+        // as the host calls.
+        auto number = static_cast<int32_t>(operation);
+        oracle::Expected module =
+            call % 2 == 1 ? Through(OnKernels(Kernels::Registers, number, a.c_str(), b.c_str()))
+                          : Through(Call(number, {TextArgument(a.c_str()), TextArgument(b.c_str())}));
+        bool agrees = module.ok == expected.ok && (!expected.ok || module.text == expected.text) &&
+                      module.divisionByZero == expected.divisionByZero;
         succeeded += expected.ok ? 1 : 0;
         if (!agrees) {
             ++failures;
@@ -115,8 +127,8 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
                           << "\") fixed " << s.fixedDecimals << " places " << s.decimalPlaces
                           << " divisionDigits " << s.divisionDigits << " group " << s.groupThousands
                           << " decimal '" << s.decimalChar << "' register kernels " << call % 2
-                          << "\n module: " << outcome.status << " "
-                          << outcome.text << "\n oracle: " << expected.ok << " " << expected.text;
+                          << "\n module: " << module.ok << " " << module.text
+                          << "\n oracle: " << expected.ok << " " << expected.text;
         }
     }
     // The inputs are meant to reach results, not mostly refusals.
@@ -158,15 +170,13 @@ TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
                     for (const std::string& b : operandsWith(digitsB, s)) {
                         for (int operation = kAdd; operation <= kDivide; ++operation) {
                             oracle::Expected expected = oracle::Compute(static_cast<oracle::Operation>(operation), a, b, s);
-                            Outcome shortWay = Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())});
-                            seamForceRegisterKernels = true;
-                            Outcome longWay = Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())});
-                            seamForceRegisterKernels = false;
-                            ASSERT_EQ(shortWay.status == ZEL_STATUS_OK, expected.ok) << operation << " " << a << " " << b;
+                            oracle::Expected shortWay = Through(Call(operation, {TextArgument(a.c_str()), TextArgument(b.c_str())}));
+                            oracle::Expected longWay = Through(OnKernels(Kernels::Registers, operation, a.c_str(), b.c_str()));
+                            ASSERT_EQ(shortWay.ok, expected.ok) << operation << " " << a << " " << b;
                             if (expected.ok) {
                                 ASSERT_EQ(shortWay.text, expected.text) << operation << " " << a << " " << b;
                             }
-                            ASSERT_EQ(longWay.status, shortWay.status) << operation << " " << a << " " << b;
+                            ASSERT_EQ(longWay.ok, shortWay.ok) << operation << " " << a << " " << b;
                             ASSERT_EQ(longWay.text, shortWay.text) << operation << " " << a << " " << b;
                         }
                     }
