@@ -182,7 +182,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 // Whether the comment starting at the ";" at byte `at` would itself run as a statement.
 bool ReadsAsStatement(std::string_view line, size_t at) {
     try {
-        return ParseStatement(line.substr(at + 1)).kind != Statement::Kind::Nothing;
+        return Parser(Tokenize(line.substr(at + 1)).tokens).Parse().kind != Statement::Kind::Nothing;
     } catch (const ScriptError&) {
         return false;
     }

@@ -158,7 +158,9 @@ private:
     }
 
     static int32_t Exponent(const Value& exponent, int column) {
-        std::optional<int32_t> n = exponent.kind == Value::Kind::Integer ? std::optional(exponent.integer) : WholeNumber(exponent);
+        std::optional<int32_t> n = exponent.kind == Value::Kind::Integer ? std::optional(exponent.integer)
+                                   : exponent.kind == Value::Kind::Text ? WholeNumber(NumberLiteral(exponent.text))
+                                                                        : WholeNumber(exponent);
         if (!n || *n < 0 || *n > kExponentLimit) {
             throw ScriptError{column, "the exponent of ^ must be a whole number from 0 to " + std::to_string(kExponentLimit) +
                                           ", not " + Quoted(exponent.text)};

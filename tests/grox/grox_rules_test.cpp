@@ -375,6 +375,11 @@ const ScriptCase kStatements[] = {
      "<stdin>:1:6: warning: the text after ';' is a comment, not a statement; put each statement on a line of its own"},
     {"spaced_comment", "x = 5 ; x * 2\nx\n", "5\n"},
     {"prose_comment", "x = 5; five, as a test\nx\n", "5\n"},
+    {"comments_after_comments", "x = 5;" + [] {
+         std::string comments;
+         for (int i = 0; i < 100000; ++i) comments += "x;";
+         return comments;
+     }() + "\nx\n", "5\n", "<stdin>:1:6: warning: the text after ';' is a comment"},
     {"division_by_zero_cause", "grox_Divide(1, 0)\n", "",
      "<stdin>:1: error: grox_divide failed: 234: GroxMath - Illegal Operation\n"
      "    cause: division by zero: the divisor \"0\" is zero (grox_GetLastError is 234)\n",
