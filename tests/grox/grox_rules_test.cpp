@@ -266,9 +266,10 @@ struct ScriptCase {
 
 class Scripts : public testing::TestWithParam<ScriptCase> {};
 
-TEST_P(Scripts, PrintWhatTheyShould) {
-    const ScriptCase& c = GetParam();
-    GroxRun run = RunGrox({"-"}, c.script);
+// Runs the case's script on standard input with `options` before "-".
+void ExpectScript(const ScriptCase& c, std::vector<std::string> options) {
+    options.push_back("-");
+    GroxRun run = RunGrox(options, c.script);
     EXPECT_EQ(run.out, c.out) << run.err;
     if (c.err.empty()) {
         EXPECT_EQ(run.err, "");
@@ -277,6 +278,8 @@ TEST_P(Scripts, PrintWhatTheyShould) {
     }
     EXPECT_EQ(run.status, c.status);
 }
+
+TEST_P(Scripts, PrintWhatTheyShould) { ExpectScript(GetParam(), {}); }
 
 void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 
@@ -353,17 +356,7 @@ const ScriptCase kStrict[] = {
 
 class StrictScripts : public testing::TestWithParam<ScriptCase> {};
 
-TEST_P(StrictScripts, TakeOnlyPlainNumbers) {
-    const ScriptCase& c = GetParam();
-    GroxRun run = RunGrox({"--strict", "-"}, c.script);
-    EXPECT_EQ(run.out, c.out) << run.err;
-    if (c.err.empty()) {
-        EXPECT_EQ(run.err, "");
-    } else {
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    }
-    EXPECT_EQ(run.status, c.status);
-}
+TEST_P(StrictScripts, TakeOnlyPlainNumbers) { ExpectScript(GetParam(), {"--strict"}); }
 
 INSTANTIATE_TEST_SUITE_P(Strict, StrictScripts, testing::ValuesIn(kStrict), CaseName);
 
