@@ -47,7 +47,6 @@ struct FunctionDescription {
 };
 
 namespace parameters {
-constexpr Parameter kNone[1] = {{"", Value::Kind::Integer}};
 constexpr Parameter kN[] = {{"n", Value::Kind::Integer}};
 constexpr Parameter kAB[] = {{"a", Value::Kind::Text}, {"b", Value::Kind::Text}};
 constexpr Parameter kDivision[] = {{"dividend", Value::Kind::Text}, {"divisor", Value::Kind::Text}};
@@ -59,7 +58,7 @@ constexpr Parameter kOptions[] = {
 }  // namespace parameters
 
 inline constexpr FunctionDescription kFunctions[] = {
-    {kGetLastError, "grox_GetLastError", std::span(parameters::kNone, 0),
+    {kGetLastError, "grox_GetLastError", {},
      "234 right after a division by zero, else 0", Role::Error, 0},
     {kExtenderInfo, "grox_ExtenderInfo", parameters::kN, "the module's version, 44002 (n is not read)", Role::Info, 0},
     {kAdd, "grox_Add", parameters::kAB, "a + b", Role::Arithmetic, '+'},
