@@ -33,9 +33,9 @@ written as text.
                      (files and -e run in the order given)
   --                 what follows is a file, even if it starts with "-"
   (nothing)          an interactive prompt on a terminal, else standard input
-  --strict           a text argument holding characters the module ignores though they
-                     usually mean something (+, U+2212, full-width digits, parentheses,
-                     an exponent letter) is an error instead of a warning
+  --strict           a text argument of + - * / must be a plain number: an
+                     optional "-", digits and at most one decimal character, once
+                     spaces and the thousands character are removed
   --module PATH      load this module instead of the one grox finds
   --keep-going       carry on after a failing statement
   --list             print the module's function table
