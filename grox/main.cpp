@@ -34,8 +34,8 @@ written as text.
   --                 what follows is a file, even if it starts with "-"
   (nothing)          an interactive prompt on a terminal, else standard input
   --strict           a text argument of + - * / must be a plain number: an
-                     optional "-", digits and at most one decimal character, once
-                     spaces and the thousands character are removed
+                     optional "-", digits and at most one decimal character,
+                     once spaces and the thousands character are removed
   --module PATH      load this module instead of the one grox finds
   --keep-going       carry on after a failing statement
   --list             print the module's function table
