@@ -1,5 +1,7 @@
 #include "engine/operand_notes.h"
 
+#include <cstring>
+
 #include "engine/number_characters.h"
 #include "engine/work_area.h"
 
@@ -7,10 +9,14 @@ namespace grox {
 
 OperandNote NoteOperand(const char* text, char decimal) {
     OperandNote note{OperandFault::None, 0, 0, 0, 0, false};
+    // The reader measures a text before it reads past its first characters.
+    if (strnlen(text, kRegisterBytes) > static_cast<size_t>(kRegisterCapacity)) {
+        note.fault = OperandFault::TooLong;
+        note.at = kRegisterCapacity;
+        return note;
+    }
     bool point = false;
-    int32_t i = 0;
-    for (; text[i] != '\0'; ++i) {
-        if (i == kRegisterCapacity) return {OperandFault::TooLong, i, note.kept, note.integerDigits, note.fractionDigits, note.negative};
+    for (int32_t i = 0; text[i] != '\0'; ++i) {
         const char ch = text[i];
         if (!IsKept(ch, decimal)) continue;
         OperandFault fault = OperandFault::None;
