@@ -48,12 +48,8 @@ bool IsExponentLetter(std::string_view text, size_t i, char decimal) {
     return (IsDigit(before) || before == decimal) && (IsDigit(after) || after == '+' || after == '-');
 }
 
-void AddOnce(std::vector<std::string>* found, std::string description) {
-    if (std::find(found->begin(), found->end(), description) == found->end()) found->push_back(std::move(description));
-}
-
-}  // namespace
-
+// The characters the module keeps of `text` (up to its first zero byte): "1234.50", or
+// "zero" when they hold no digit.
 std::string ReadAs(std::string_view text, char decimal) {
     std::string kept;
     bool digits = false;
@@ -65,6 +61,12 @@ std::string ReadAs(std::string_view text, char decimal) {
     }
     return digits ? kept : "zero";
 }
+
+void AddOnce(std::vector<std::string>* found, std::string description) {
+    if (std::find(found->begin(), found->end(), description) == found->end()) found->push_back(std::move(description));
+}
+
+}  // namespace
 
 std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands) {
     std::vector<std::string> found;
@@ -88,27 +90,35 @@ std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, ch
     return found;
 }
 
-std::optional<StrictFault> NotPlainNumber(std::string_view text, Notation notation) {
+std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands) {
+    std::vector<std::string> ignored = IgnoredMeanings(text, decimal, thousands);
+    if (ignored.empty()) return std::nullopt;
+    std::string message = "is read as " + Printable(ReadAs(text, decimal)) + ": the module ignores ";
+    for (size_t k = 0; k < ignored.size(); ++k) message += (k > 0 ? ", " : "") + ignored[k];
+    return message;
+}
+
+std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, char thousands) {
+    const std::string notPlain = "is not a plain number: ";
     bool kept = false;
     bool point = false;
     for (size_t i = 0; i < text.size();) {
         CodePoint character = DecodeAt(text, i);
         char c = text[i];
-        bool separator = character.bytes == 1 && c == notation.thousands && c != '\0';
-        if (IsWhiteSpace(character) || separator) {
+        bool single = character.bytes == 1;
+        if (IsWhiteSpace(character) || (single && c == thousands && c != '\0')) {
             // removed before the number is judged
-        } else if (c == kMinusSign && character.bytes == 1) {
-            if (kept) return StrictFault{i, "a minus sign counts only before the number"};
+        } else if (single && c == kMinusSign) {
+            if (kept) return notPlain + "a minus sign counts only before the number";
             kept = true;
-        } else if (c == notation.decimal && character.bytes == 1) {
-            if (point) return StrictFault{i, "a second decimal character"};
+        } else if (single && c == decimal) {
+            if (point) return notPlain + "a second decimal character";
             point = kept = true;
         } else if (IsDigit(c)) {
             kept = true;
         } else {
-            std::string shown = Printable(text.substr(i, character.bytes));
-            return StrictFault{i, "\"" + shown + "\" is not a digit, a minus sign or the decimal character " +
-                                      DescribeCharacter(notation.decimal)};
+            return notPlain + "\"" + Printable(text.substr(i, character.bytes)) +
+                   "\" is not a digit, a minus sign or the decimal character " + DescribeCharacter(decimal);
         }
         i += character.bytes;
     }

@@ -3,19 +3,12 @@
 // under --strict, what keeps it from being a plain number. Which characters the module
 // keeps is the engine's own rule (engine/number_characters.h).
 #pragma once
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "value.h"
-
 namespace grox::host {
-
-// The characters the module keeps of `text` (up to its first zero byte): "1234.50", or
-// "zero" when they hold no digit.
-std::string ReadAs(std::string_view text, char decimal);
 
 // Characters the module ignores that usually mean something it cannot see: a sign it does
 // not read (+, U+2212 and other non-ASCII minus and plus signs), a digit it does not read
@@ -26,14 +19,13 @@ std::string ReadAs(std::string_view text, char decimal);
 // `the sign "−" (U+2212)`, in the order they first appear.
 std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands);
 
-struct StrictFault {
-    size_t at;            // the offending byte
-    std::string problem;  // in words
-};
+// What a warning says of `text` when it holds such characters, "is read as 5: the module
+// ignores the sign "−" (U+2212)"; nothing when it holds none.
+std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands);
 
-// Why `text` is not a plain number under --strict: after removing white space and the
-// thousands character, it must be an optional "-" and digits with at most one decimal
-// character. Nothing when it is one.
-std::optional<StrictFault> NotPlainNumber(std::string_view text, Notation notation);
+// Why `text` is not a plain number under --strict ("is not a plain number: a second
+// decimal character"): after removing white space and the thousands character, it must be
+// an optional "-" and digits with at most one decimal character. Nothing when it is one.
+std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, char thousands);
 
 }  // namespace grox::host

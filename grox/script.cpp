@@ -209,26 +209,25 @@ private:
     }
 
     void RefuseNonNumbers(const FunctionInfo& function, const std::vector<Value>& arguments) const {
+        const Settings& stored = settings_.Stored();
         for (size_t i = 0; i < arguments.size(); ++i) {
-            const Settings& stored = settings_.Stored();
-            std::optional<StrictFault> fault = NotPlainNumber(arguments[i].text, {stored.decimalChar, stored.thousandsChar});
-            if (!fault) continue;
-            throw ScriptError{0, "argument " + std::to_string(i + 1) + " of " + function.name + ", " +
-                                     Quoted(arguments[i].text) + ", is not a plain number: " + fault->problem + " (--strict)"};
+            std::optional<std::string> refusal = NotPlainNumber(arguments[i].text, stored.decimalChar, stored.thousandsChar);
+            if (!refusal) continue;
+            throw ScriptError{0, Argument(function, i, arguments[i]) + *refusal + " (--strict)"};
         }
     }
 
     void WarnOfLenientReading(const FunctionInfo& function, const std::vector<Value>& arguments) {
-        const Notation now = settings_.Now();
+        const Settings& stored = settings_.Stored();
         for (size_t i = 0; i < arguments.size(); ++i) {
-            std::vector<std::string> ignored = IgnoredMeanings(arguments[i].text, now.decimal, settings_.Stored().thousandsChar);
-            if (ignored.empty()) continue;
-            std::string message = "argument " + std::to_string(i + 1) + " of " + function.name + ", " +
-                                  Quoted(arguments[i].text) + ", is read as " + Printable(ReadAs(arguments[i].text, now.decimal)) +
-                                  ": the module ignores ";
-            for (size_t k = 0; k < ignored.size(); ++k) message += (k > 0 ? ", " : "") + ignored[k];
-            err_ << where_ << ": warning: " << message << '\n';
+            std::optional<std::string> lost = LostMeaning(arguments[i].text, stored.decimalChar, stored.thousandsChar);
+            if (lost) err_ << where_ << ": warning: " << Argument(function, i, arguments[i]) << *lost << '\n';
         }
+    }
+
+    // "argument 1 of grox_add, "1/2", "
+    static std::string Argument(const FunctionInfo& function, size_t index, const Value& argument) {
+        return "argument " + std::to_string(index + 1) + " of " + function.name + ", " + Quoted(argument.text) + ", ";
     }
 
     Value Convert(const Value& argument, const FunctionInfo& function, size_t index, int column) const {
