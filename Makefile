@@ -36,6 +36,21 @@ install:
 clean:
 	rm -rf $(BUILD)
 
+# The Linux packages from CPack, built for /usr: a tarball and a Debian package, with
+# SHA256SUMS beside them.
+BUILD_PACKAGE ?= build-package
+
+.PHONY: package
+
+package:
+	cmake -S . -B $(BUILD_PACKAGE) -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DGROX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
+	rm -f $(BUILD_PACKAGE)/packages/*.tar.gz $(BUILD_PACKAGE)/packages/*.deb
+	cd $(BUILD_PACKAGE) && cpack --config CPackConfig.cmake
+	rm -rf $(BUILD_PACKAGE)/packages/_CPack_Packages
+	cd $(BUILD_PACKAGE)/packages && sha256sum -- *.tar.gz *.deb > SHA256SUMS
+	@ls $(BUILD_PACKAGE)/packages/*
+
 # The Windows DLL and grox.exe, cross-built with mingw-w64, and the test suite under Wine
 # in a prefix of its own.
 BUILD_WINDOWS ?= build-windows
@@ -49,10 +64,14 @@ configure-windows:
 windows: configure-windows
 	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
 
-# The Windows release zip, and the DLL's debug information beside it.
+# The Windows release zip from CPack, the DLL's debug information and SHA256SUMS beside it.
 dist: configure-windows
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target dist
-	@ls $(BUILD_WINDOWS)/dist/*.zip $(BUILD_WINDOWS)/dist/*.debug
+	cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target release_files
+	rm -f $(BUILD_WINDOWS)/dist/*.zip
+	cd $(BUILD_WINDOWS) && cpack --config CPackConfig.cmake
+	rm -rf $(BUILD_WINDOWS)/dist/_CPack_Packages
+	cd $(BUILD_WINDOWS)/dist && sha256sum -- *.zip *.debug > SHA256SUMS
+	@ls $(BUILD_WINDOWS)/dist/*
 
 test-windows: windows
 	@if [ -f $(BUILD_WINDOWS)/tests-unavailable.txt ]; then cat $(BUILD_WINDOWS)/tests-unavailable.txt >&2; exit 1; fi

@@ -1,26 +1,34 @@
-# The Windows release (`make dist`): a zip of grox.exe and groxmath.dll, both stripped, the
-# README and the example scripts. The DLL's debug information goes to groxmath.dll.debug
+# The Windows release (`make dist`): CPack's zip of grox.exe and groxmath.dll, both stripped,
+# the user's guide as README.txt, the licence as LICENSE.txt (both with CRLF line ends, for
+# Notepad) and the example scripts. The DLL's debug information goes to groxmath.dll.debug
 # beside the zip; the DLL names it in a .gnu_debuglink section so that a debugger finds it.
-set(GROX_RELEASE_NAME GroxMath-${PROJECT_VERSION}-windows-x64)
+set(GROX_RELEASE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
 set(GROX_RELEASE_DIR ${PROJECT_BINARY_DIR}/dist)
-set(GROX_RELEASE_ZIP ${GROX_RELEASE_DIR}/${GROX_RELEASE_NAME}.zip)
-set(stage ${GROX_RELEASE_DIR}/${GROX_RELEASE_NAME})
-file(MAKE_DIRECTORY ${GROX_RELEASE_DIR})
+set(stage ${PROJECT_BINARY_DIR}/release-files)
 file(GLOB examples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.grox)
 
+set(GROX_RELEASE_README ${stage}/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${GROX_RELEASE_README} @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+
 add_custom_command(
-  OUTPUT ${GROX_RELEASE_ZIP} ${GROX_RELEASE_DIR}/groxmath.dll.debug
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${GROX_RELEASE_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/examples
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:groxmath> groxmath.dll.debug
-  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=groxmath.dll.debug
+  OUTPUT ${stage}/groxmath.dll ${stage}/grox.exe ${GROX_RELEASE_DIR}/groxmath.dll.debug
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GROX_RELEASE_DIR}
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:groxmath> ${GROX_RELEASE_DIR}/groxmath.dll.debug
+  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${GROX_RELEASE_DIR}/groxmath.dll.debug
           $<TARGET_FILE:groxmath> ${stage}/groxmath.dll
   COMMAND ${CMAKE_OBJCOPY} --strip-all $<TARGET_FILE:grox> ${stage}/grox.exe
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.md
-  COMMAND ${CMAKE_COMMAND} -E copy ${examples} ${stage}/examples/
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${GROX_RELEASE_ZIP} --format=zip ${GROX_RELEASE_NAME}
-  WORKING_DIRECTORY ${GROX_RELEASE_DIR}
-  DEPENDS groxmath grox ${PROJECT_SOURCE_DIR}/README.md ${examples}
-  COMMENT "Packing ${GROX_RELEASE_NAME}.zip"
+  DEPENDS groxmath grox
+  COMMENT "Stripping grox.exe and groxmath.dll for the release"
   VERBATIM)
-add_custom_target(dist ALL DEPENDS ${GROX_RELEASE_ZIP})
+add_custom_target(release_files ALL DEPENDS ${stage}/groxmath.dll ${stage}/grox.exe)
+
+# A component of its own, flat as the zip lays it out; the usual install rules stay apart.
+install(PROGRAMS ${stage}/grox.exe ${stage}/groxmath.dll DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
+install(FILES ${stage}/README.txt ${stage}/LICENSE.txt DESTINATION . COMPONENT windows_zip EXCLUDE_FROM_ALL)
+install(FILES ${examples} DESTINATION examples COMPONENT windows_zip EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_DIRECTORY ${GROX_RELEASE_DIR})
+set(CPACK_PACKAGE_FILE_NAME ${GROX_RELEASE_NAME})
+set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} ${PROJECT_NAME} windows_zip /)

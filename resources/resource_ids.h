@@ -3,8 +3,8 @@
 #ifndef GROX_RESOURCE_IDS_H
 #define GROX_RESOURCE_IDS_H
 
-#define GROX_VERSION_NUMBER 44002
-#define GROX_VERSION_TEXT "44002"
+#include "groxmath_version.h"
+
 #define GROX_VERSION_COMMENTS "Arbitrary precision arithmetic"
 #define GROX_MODULE_FILE "groxmath.dll"
 
