@@ -143,8 +143,9 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
                     {"cause: the result would be longer than " + std::to_string(kTextLimit) + " characters"}};
         case Condition::DivisionByZero: return {Refusal::DivisionByZero, {"cause: division by zero: the divisor " + Quoted(b) + " is zero"}};
         case Condition::None: return {};
-        default: return {Refusal::Settings, {}};
+        default: break;  // the steps above have met every other refusal
     }
+    return {Refusal::Settings, {"cause: the module's rules refuse the call at a step grox does not know"}};
 }
 
 }  // namespace grox::host
