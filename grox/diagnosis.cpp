@@ -75,6 +75,24 @@ std::optional<std::string> WrittenByTheModule(const SettingsRecord& record, cons
     return std::string(result);
 }
 
+std::vector<std::string> CutSeparators(const FunctionInfo& function, const std::vector<Value>& arguments) {
+    constexpr size_t kOwnSeparators = 4;
+    constexpr size_t kSeparators[] = {5, 6};
+    std::vector<std::string> warnings;
+    if (function.id != kSetOptions || function.description == nullptr || arguments[kOwnSeparators].integer == 0) {
+        return warnings;
+    }
+    for (size_t i : kSeparators) {
+        const std::string& text = arguments[i].text;
+        if (text.size() <= 1) continue;
+        auto first = static_cast<unsigned char>(text[0]);
+        warnings.push_back("argument " + std::to_string(i + 1) + " of " + function.name + ", " + Quoted(text) +
+                           ", is longer than one byte: the module keeps only its first, " + DescribeCharacter(text[0]) +
+                           (first >= 0x80 ? ", which is no character on its own" : ""));
+    }
+    return warnings;
+}
+
 bool SettingsAccepted(const SettingsRecord& record) { return Resolves(record.Stored()); }
 
 std::optional<std::string> SettingsRefusal(const SettingsRecord& record) {

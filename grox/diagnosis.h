@@ -36,6 +36,10 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& settings, const std:
 // last error); nothing when arithmetic refuses it.
 std::optional<std::string> WrittenByTheModule(const SettingsRecord& settings, const std::string& number);
 
+// Warnings about the separator texts of a call of `function` that the module cuts to their
+// first byte (grox_SetOptions with its own separators); none for other calls.
+std::vector<std::string> CutSeparators(const FunctionInfo& function, const std::vector<Value>& arguments);
+
 // Whether arithmetic accepts the settings as they stand.
 bool SettingsAccepted(const SettingsRecord& settings);
 

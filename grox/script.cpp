@@ -180,6 +180,9 @@ private:
         if (arithmetic && !strict_) WarnOfLenientReading(function, arguments);
         settings_.Apply(function, arguments, where_);
         if (function.role() == Role::Settings) {
+            for (const std::string& warning : CutSeparators(function, arguments)) {
+                err_ << where_ << ": warning: " << warning << '\n';
+            }
             if (std::optional<std::string> refusal = SettingsRefusal(settings_)) {
                 err_ << where_ << ": warning: arithmetic will refuse these settings: " << Printable(*refusal) << '\n';
             }

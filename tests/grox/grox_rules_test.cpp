@@ -373,6 +373,10 @@ const ScriptCase kStatements[] = {
          for (int i = 0; i < 100000; ++i) comments += "x;";
          return comments;
      }() + "\nx\n", "5\n", "<stdin>:1:6: warning: the text after ';' is a comment"},
+    {"separator_cut_to_its_first_byte", "ok = grox_SetOptions(0, 9, 0, 1, 1, \",\", \"\xC2\xB7\")\n", "",
+     "<stdin>:1: warning: argument 7 of grox_setoptions, \"\xC2\xB7\", is longer than one byte: the module keeps only its "
+     "first, byte 0xC2, which is no character on its own"},
+    {"separator_texts_unused", "ok = grox_SetOptions(0, 9, 0, 0, 0, \"ab\", \"cd\")\n", ""},
     {"division_by_zero_cause", "grox_Divide(1, 0)\n", "",
      "<stdin>:1: error: grox_divide failed: 234: GroxMath - Illegal Operation\n"
      "    cause: division by zero: the divisor \"0\" is zero (grox_GetLastError is 234)\n",
