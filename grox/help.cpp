@@ -1,6 +1,5 @@
 #include "help.h"
 
-#include "function_docs.h"
 #include "script.h"
 #include "text.h"
 
@@ -20,9 +19,9 @@ numbers written as text.
   (nothing)      an interactive prompt when standard input is a terminal (the
                  prompt goes to standard error when standard output is not one),
                  else standard input as a script
-  --strict       a text argument holding characters the module ignores though
-                 they usually mean something (+, U+2212, full-width digits,
-                 parentheses, an exponent letter) is an error, not a warning
+  --strict       a text argument of + - * / must be a plain number: an optional
+                 "-", digits and at most one decimal character, once spaces and
+                 the thousands character are removed
   --module PATH  load this module instead of the one grox finds
   --keep-going   carry on after a failing statement
   --list         print the module's function table
@@ -60,8 +59,7 @@ std::string LanguageText() {
 
 // "  grox_add(a, b)                a + b", the summary on a line of its own under a long call.
 std::string FunctionLine(const FunctionInfo& function) {
-    const FunctionDoc* doc = FindFunctionDoc(function.name);
-    std::string summary = doc != nullptr ? std::string(doc->summary) : "";
+    std::string summary = function.description != nullptr ? std::string(function.description->summary) : "";
     std::string call = "  " + function.Signature();
     if (call.size() + 2 <= kSummaryColumn) {
         return Wrapped(call + std::string(kSummaryColumn - call.size(), ' ') + summary, kHelpWidth, kSummaryColumn);

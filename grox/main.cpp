@@ -107,6 +107,7 @@ bool RunInput(Interpreter& interpreter, const Input& input, bool keepGoing, int*
             if (!line.empty() && line.back() == '\r') line.pop_back();
             bool good = interpreter.RunLine("-e", ++*statementLines, line);
             allGood = allGood && good;
+            if (interpreter.Quitting()) break;
             if (!good && !keepGoing) break;
         }
         return allGood;
@@ -131,6 +132,7 @@ int RunInputs(Interpreter& interpreter, const Options& options) {
         if (status == kUsageError) return kUsageError;
         allGood = allGood && good;
         if (!good && !options.keepGoing) return kScriptError;
+        if (interpreter.Quitting()) break;
     }
     return allGood ? kSuccess : kScriptError;
 }

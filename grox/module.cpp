@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "function_docs.h"
 #include "text.h"
 
 namespace grox::host {
@@ -27,27 +26,29 @@ int32_t KeepResult(int32_t status, int32_t, intptr_t hostContext, ValueRecord* r
     return 0;
 }
 
-}  // namespace
-
-const FunctionDoc* FindFunctionDoc(std::string_view name) {
-    std::string wanted = LowerCase(name);
-    for (const FunctionDoc& doc : kFunctionDocs) {
-        if (LowerCase(doc.name) == wanted) return &doc;
+// grox's table entry for the function the module describes, if they agree.
+const FunctionDescription* Agreeing(const FunctionInfo& function) {
+    const FunctionDescription* description = DescribeFunction(function.id);
+    if (description == nullptr || LowerCase(description->name) != LowerCase(function.name) ||
+        description->parameters.size() != function.parameters.size()) {
+        return nullptr;
     }
-    return nullptr;
+    for (size_t i = 0; i < function.parameters.size(); ++i) {
+        if (description->parameters[i].kind != function.parameters[i]) return nullptr;
+    }
+    return description;
 }
 
-// The parameters' names when grox's table knows the function with this many, else their kinds.
+}  // namespace
+
+// The parameters' names from grox's table, else their kinds.
 std::string FunctionInfo::Signature() const {
-    const FunctionDoc* doc = FindFunctionDoc(name);
-    if (doc != nullptr) {
-        size_t count = doc->parameters.empty() ? 0 : 1 + std::count(doc->parameters.begin(), doc->parameters.end(), ',');
-        if (count == parameters.size()) return name + "(" + std::string(doc->parameters) + ")";
-    }
     std::string signature = name + "(";
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (i > 0) signature += ", ";
-        signature += parameters[i] == Value::Kind::Integer ? "integer" : "text";
+        signature += description != nullptr                  ? std::string(description->parameters[i].name)
+                     : parameters[i] == Value::Kind::Integer ? "integer"
+                                                              : "text";
     }
     return signature + ")";
 }
@@ -70,7 +71,11 @@ std::unique_ptr<Module> Module::Open(const std::string& path, std::string* error
     module->interfaceVersion_ = module->query_(ZEL_QUERY_INTERFACE_VERSION, offered,
                                                static_cast<int32_t>(std::size(offered)));
     if (std::find(std::begin(offered), std::end(offered), module->interfaceVersion_) == std::end(offered)) {
-        *error = path + " agrees none of the interface versions this host speaks (4)";
+        *error = path + " agrees none of the interface versions this host speaks (";
+        for (size_t i = 0; i < std::size(kInterfaceVersions); ++i) {
+            *error += (i > 0 ? ", " : "") + std::to_string(kInterfaceVersions[i]);
+        }
+        *error += ")";
         return nullptr;
     }
 
@@ -92,6 +97,7 @@ std::unique_ptr<Module> Module::Open(const std::string& path, std::string* error
             uint64_t type = (entry.parameterTypes >> (p * ZEL_PARAMETER_BITS)) & 0xF;
             info.parameters.push_back(type == ZEL_PARAMETER_STRING ? Value::Kind::Text : Value::Kind::Integer);
         }
+        info.description = Agreeing(info);
         module->functions_.push_back(std::move(info));
     }
     return module;
@@ -105,6 +111,20 @@ const FunctionInfo* Module::Find(std::string_view name) const {
     std::string wanted = LowerCase(name);
     for (const FunctionInfo& function : functions_) {
         if (LowerCase(function.name) == wanted) return &function;
+    }
+    return nullptr;
+}
+
+const FunctionInfo* Module::ById(int32_t id) const {
+    for (const FunctionInfo& function : functions_) {
+        if (function.description != nullptr && function.id == id) return &function;
+    }
+    return nullptr;
+}
+
+const FunctionInfo* Module::ForOperator(char op) const {
+    for (const FunctionInfo& function : functions_) {
+        if (function.description != nullptr && function.description->op == op) return &function;
     }
     return nullptr;
 }

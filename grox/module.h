@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions.h"
 #include "system.h"
 #include "value.h"
 #include "zel_extender.h"
@@ -18,6 +19,11 @@ struct FunctionInfo {
     int32_t id = 0;
     std::string name;  // as the module reports it
     std::vector<Value::Kind> parameters;  // Integer or Text
+    // grox's table entry for it, when the table has this number with this name and these
+    // parameter kinds; null otherwise, and grox then knows only what the module said.
+    const FunctionDescription* description = nullptr;
+
+    Role role() const { return description != nullptr ? description->role : Role::Info; }
 
     // "grox_add(a, b)": parameter names from grox's table, else kinds ("text, text")
     std::string Signature() const;
@@ -45,6 +51,11 @@ public:
 
     // The function called `name`, matched without regard to case; null if none.
     const FunctionInfo* Find(std::string_view name) const;
+
+    // The function grox's table gives this number, or that the operator `op` calls; null if
+    // the module has none that agrees with the table.
+    const FunctionInfo* ById(int32_t id) const;
+    const FunctionInfo* ForOperator(char op) const;
 
     // Calls `function` with arguments of its parameter kinds.
     CallOutcome Call(const FunctionInfo& function, const std::vector<Value>& arguments);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/number_characters.h"
 #include "text.h"
 
 namespace grox::host {
@@ -30,6 +31,12 @@ bool IsOtherDigit(char32_t c) {
 constexpr char32_t kOtherSigns[] = {0x2010, 0x2011, 0x2012, 0x2013, 0x2212, 0xFE63, 0xFF0D, 0x207B,
                                     0x208B, 0xFF0B, 0xFE62, 0x207A, 0x208A};
 
+// White space that a number may hold between its groups: ASCII spaces and tabs, the
+// no-break space, the thin space and the narrow no-break space.
+bool IsWhiteSpace(const CodePoint& c) {
+    return c.valid && (c.value == ' ' || c.value == '\t' || c.value == 0x00A0 || c.value == 0x2009 || c.value == 0x202F);
+}
+
 bool IsOtherSign(char32_t c) { return std::find(std::begin(kOtherSigns), std::end(kOtherSigns), c) != std::end(kOtherSigns); }
 
 // An "e" or "E" between a digit (or the decimal character) and a digit or sign: 1e3, 2.5E-4.
@@ -38,7 +45,21 @@ bool IsExponentLetter(std::string_view text, size_t i, char decimal) {
     if (i == 0 || i + 1 >= text.size()) return false;
     char before = text[i - 1];
     char after = text[i + 1];
-    return (IsAsciiDigit(before) || before == decimal) && (IsAsciiDigit(after) || after == '+' || after == '-');
+    return (IsDigit(before) || before == decimal) && (IsDigit(after) || after == '+' || after == '-');
+}
+
+// The characters the module keeps of `text` (up to its first zero byte): "1234.50", or
+// "zero" when they hold no digit.
+std::string ReadAs(std::string_view text, char decimal) {
+    std::string kept;
+    bool digits = false;
+    for (char c : text) {
+        if (c == '\0') break;
+        if (!IsKept(c, decimal)) continue;
+        kept += c;
+        digits = digits || IsDigit(c);
+    }
+    return digits ? kept : "zero";
 }
 
 void AddOnce(std::vector<std::string>* found, std::string description) {
@@ -46,38 +67,6 @@ void AddOnce(std::vector<std::string>* found, std::string description) {
 }
 
 }  // namespace
-
-NumberReading ReadLikeTheModule(std::string_view text, char decimal) {
-    NumberReading reading;
-    auto refuse = [&](size_t at, std::string problem) {
-        reading.refused = true;
-        reading.offendingByte = at;
-        reading.problem = std::move(problem);
-        return reading;
-    };
-    if (text.size() > kTextBytesLimit) {
-        return refuse(kTextBytesLimit, "it is longer than " + std::to_string(kTextBytesLimit) + " bytes");
-    }
-    bool point = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (IsAsciiDigit(c)) {
-            reading.kept += c;
-            ++(point ? reading.fractionDigits : reading.integerDigits);
-        } else if (c == '-') {
-            if (!reading.kept.empty()) return refuse(i, "a minus sign counts only before the number");
-            reading.kept += c;
-        } else if (c == decimal) {
-            if (point) return refuse(i, "a second decimal character");
-            point = true;
-            reading.kept += c;
-        }
-        if (reading.kept.size() > kNumberLimit) {
-            return refuse(i, "it has more than " + std::to_string(kNumberLimit) + " characters of number");
-        }
-    }
-    return reading;
-}
 
 std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands) {
     std::vector<std::string> found;
@@ -99,6 +88,41 @@ std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, ch
         i += point.bytes;
     }
     return found;
+}
+
+std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands) {
+    std::vector<std::string> ignored = IgnoredMeanings(text, decimal, thousands);
+    if (ignored.empty()) return std::nullopt;
+    std::string message = "is read as " + Printable(ReadAs(text, decimal)) + ": the module ignores ";
+    for (size_t k = 0; k < ignored.size(); ++k) message += (k > 0 ? ", " : "") + ignored[k];
+    return message;
+}
+
+std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, char thousands) {
+    const std::string notPlain = "is not a plain number: ";
+    bool kept = false;
+    bool point = false;
+    for (size_t i = 0; i < text.size();) {
+        CodePoint character = DecodeAt(text, i);
+        char c = text[i];
+        bool single = character.bytes == 1;
+        if (IsWhiteSpace(character) || (single && c == thousands && c != '\0')) {
+            // removed before the number is judged
+        } else if (single && c == kMinusSign) {
+            if (kept) return notPlain + "a minus sign counts only before the number";
+            kept = true;
+        } else if (single && c == decimal) {
+            if (point) return notPlain + "a second decimal character";
+            point = kept = true;
+        } else if (IsDigit(c)) {
+            kept = true;
+        } else {
+            return notPlain + "\"" + Printable(text.substr(i, character.bytes)) +
+                   "\" is not a digit, a minus sign or the decimal character " + DescribeCharacter(decimal);
+        }
+        i += character.bytes;
+    }
+    return std::nullopt;
 }
 
 }  // namespace grox::host

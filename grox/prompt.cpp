@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "function_docs.h"
 #include "help.h"
 #include "line_reader.h"
 
@@ -23,8 +22,8 @@ std::string Trimmed(const std::string& line) {
 std::vector<Completion> Completions(const Interpreter& interpreter, const Module& module) {
     std::vector<Completion> completions = {{"print"}, {"help"}, {"quit"}, {"exit"}};
     for (const FunctionInfo& function : module.Functions()) {
-        const FunctionDoc* doc = FindFunctionDoc(function.name);
-        completions.push_back({doc != nullptr ? std::string(doc->name) : function.name, true});
+        const FunctionDescription* description = function.description;
+        completions.push_back({description != nullptr ? std::string(description->name) : function.name, true});
     }
     for (const std::string& name : interpreter.VariableNames()) completions.push_back({name});
     return completions;

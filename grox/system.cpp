@@ -7,16 +7,6 @@
 #include <iostream>
 #include <streambuf>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <langinfo.h>
-#include <locale.h>
-#endif
-
 namespace grox::host {
 
 namespace {
@@ -137,30 +127,5 @@ void EndForFailedWrite(StandardStream stream, const std::string& reason) {
     }
     std::_Exit(kWriteFailed);
 }
-
-// The system's separators: the one place grox asks the system for them.
-#ifdef _WIN32
-
-std::optional<char> SystemSeparator(SeparatorKind kind) {
-    char answer[8] = "";
-    LCTYPE item = kind == SeparatorKind::Decimal ? LOCALE_SDECIMAL : LOCALE_STHOUSAND;
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, item, answer, sizeof answer) != 2) return std::nullopt;
-    return answer[0];
-}
-
-#else
-
-// The environment's numeric locale, read as the module's platform layer reads it.
-std::optional<char> SystemSeparator(SeparatorKind kind) {
-    locale_t environment = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) return std::nullopt;
-    const char* value = nl_langinfo_l(kind == SeparatorKind::Decimal ? RADIXCHAR : THOUSEP, environment);
-    std::optional<char> separator;
-    if (value != nullptr && std::strlen(value) == 1) separator = value[0];
-    freelocale(environment);
-    return separator;
-}
-
-#endif
 
 }  // namespace grox::host

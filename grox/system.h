@@ -1,13 +1,11 @@
 // What the grox host needs of the operating system: its command line, loading a library
 // with the system's reason when it cannot, finding the module, opening a script, the
-// system's separators, the terminal, and standard output and error written so that no
-// failed write goes unnoticed. Text inside grox is UTF-8; each platform converts at its
+// terminal, and standard output and error written so that no failed write goes unnoticed. Text inside grox is UTF-8; each platform converts at its
 // edge. The portable part is system.cpp; system_posix.cpp and system_windows.cpp hold the
 // rest, one of them built (grox/CMakeLists.txt chooses).
 #pragma once
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +51,6 @@ bool FileExists(const std::string& path);
 // Opens a script for reading; false with the system's reason in *reason (a directory is
 // refused as one).
 bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason);
-
-enum class SeparatorKind { Decimal, Thousands };
-
-// The system default locale's separator, as the module asks for it, when that is one
-// byte; nothing otherwise (the module then keeps the separator it had).
-std::optional<char> SystemSeparator(SeparatorKind kind);
 
 enum class StandardStream { Output, Error };
 

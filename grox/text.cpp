@@ -48,8 +48,6 @@ CodePoint DecodeAt(std::string_view text, size_t at) {
     return {value, length, true};
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string LowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -122,6 +120,51 @@ CaretLines ShowWithCaret(std::string_view text, size_t at) {
     }
     if (!placed) lines.caret += '^';
     return lines;
+}
+
+std::string DescribeCharacter(char c) {
+    if (c == '\0') return "the zero byte";
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || static_cast<unsigned char>(c) >= 0x80) {
+        char code[16];
+        std::snprintf(code, sizeof code, "byte 0x%02X", static_cast<unsigned char>(c));
+        return code;
+    }
+    return "\"" + std::string(1, c) + "\"";
+}
+
+namespace {
+
+// The start of the character that byte `at` belongs to: `at` itself unless it continues
+// a valid UTF-8 sequence; the text's length past its end.
+size_t CharacterStart(std::string_view text, size_t at) {
+    if (at >= text.size()) return text.size();
+    size_t start = at;
+    while (start > 0 && at - start < 3 && IsContinuation(static_cast<unsigned char>(text[start]))) --start;
+    CodePoint point = DecodeAt(text, start);
+    return start != at && point.valid && start + point.bytes > at ? start : at;
+}
+
+}  // namespace
+
+CaretLines ExcerptWithCaret(std::string_view text, size_t at) {
+    size_t from = at > kExcerptBefore ? CharacterStart(text, at - kExcerptBefore) : 0;
+    size_t to = at < text.size() && text.size() - at > kExcerptAfter ? CharacterStart(text, at + kExcerptAfter) : text.size();
+    if (from == 0 && to == text.size()) return ShowWithCaret(text, at);
+    std::string_view excerpt = text.substr(from, to - from);
+    CaretLines lines = ShowWithCaret(excerpt, at < from ? 0 : at - from);
+    if (from > 0) {
+        lines.shown = "..." + lines.shown;
+        lines.caret = "   " + lines.caret;
+    }
+    if (to < text.size()) lines.shown += "...";
+    return lines;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr size_t kShown = 60;
+    if (text.size() <= kShown) return "\"" + Printable(text) + "\"";
+    size_t cut = CharacterStart(text, kShown);
+    return "\"" + Printable(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace grox::host

@@ -15,8 +15,6 @@ struct CodePoint {
 
 CodePoint DecodeAt(std::string_view text, size_t at);
 
-bool IsAsciiDigit(char c);
-
 // ASCII letters in lower case, every other byte as it is: names are ASCII.
 std::string LowerCase(std::string_view text);
 
@@ -36,6 +34,9 @@ size_t TextColumns(std::string_view text);
 // with a newline.
 std::string Wrapped(std::string_view line, size_t width, size_t indent);
 
+// `c` as a message shows it: "," or the zero byte, or byte 0xA0.
+std::string DescribeCharacter(char c);
+
 struct CaretLines {
     std::string shown;  // Printable(text)
     std::string caret;  // spaces and tabs up to the character, then "^"
@@ -44,5 +45,15 @@ struct CaretLines {
 // Puts the caret under the character that starts at byte `at` (or just past the end):
 // a tab is matched by a tab, a wide character by two columns, a combining one by none.
 CaretLines ShowWithCaret(std::string_view text, size_t at);
+
+// The same for a bounded excerpt of the text around byte `at`: at most kExcerptBefore bytes
+// before it and kExcerptAfter from it, cut at whole characters and marked "..." where cut,
+// so that a message about a huge or binary input stays a line long.
+constexpr size_t kExcerptBefore = 60;
+constexpr size_t kExcerptAfter = 20;
+CaretLines ExcerptWithCaret(std::string_view text, size_t at);
+
+// The text quoted for a message: "text", or its first bytes and its length past a line's worth.
+std::string Quoted(std::string_view text);
 
 }  // namespace grox::host

@@ -37,7 +37,7 @@ TEST_P(Scripts, GiveTheExpectedOutput) {
 const ScriptCase kScripts[] = {
     {"statements", {"-e", "grox_Add(grox_Multiply(\"1.5\", 2), \"1\")", "-e", "GROX_divide(1, 3)"}, "",
      "4\n0.333333333\n", "", 0},
-    {"numbers_as_written", {"-e", "x = -0.250", "-e", "x", "-e", "grox_Subtract(1.50, x)"}, "", "-0.250\n1.75\n", "", 0},
+    {"numbers_as_written", {"-e", "x = -0.250", "-e", "x", "-e", "grox_Subtract(1.50, x)"}, "", "-0.25\n1.75\n", "", 0},
     {"variables_and_comments", {"-"}, "; a comment\n\nprice = \"1,234.50\" ; trailing\nqty = 3\ngrox_Multiply(price, qty)\n",
      "3703.5\n", "", 0},
     {"quotes_in_strings", {"-e", "\"say \\\"hi\\\" \\\\\""}, "", "say \"hi\" \\\n", "", 0},
@@ -50,10 +50,11 @@ const ScriptCase kScripts[] = {
     {"unterminated_string", {"-e", "grox_Add(\"1, 2)"}, "", "", "-e:1:10: error: unterminated string", 1},
     {"unknown_function", {"-e", "grox_Power(2, 3)"}, "", "", "unknown function 'grox_Power'", 1},
     {"wrong_count", {"-e", "grox_Divide(1)"}, "", "", "grox_divide takes 2 arguments, not 1: grox_divide(dividend, divisor)", 1},
-    {"wrong_type", {"-e", "grox_Decimal(2.5)"}, "", "", "argument 1 of grox_decimal must be an integer, not the number 2.5", 1},
+    {"wrong_type", {"-e", "grox_Decimal(2.5)"}, "", "", "argument 1 of grox_decimal must be an integer from -2147483648 to 2147483647, not the number 2.5", 1},
     {"unknown_variable", {"-e", "grox_Add(x, 1)"}, "", "", "unknown variable 'x'", 1},
     {"division_by_zero", {"-e", "grox_Divide(1, 0)"}, "", "",
-     "-e:1: error: grox_divide failed: 234: GroxMath - Illegal Operation (grox_GetLastError is 234: division by zero)", 1},
+     "-e:1: error: grox_divide failed: 234: GroxMath - Illegal Operation\n"
+     "    cause: division by zero: the divisor \"0\" is zero (grox_GetLastError is 234)\n", 1},
     {"other_failure", {"-e", "grox_Add(\"1.2.3\", 1)"}, "", "",
      "-e:1: error: grox_add failed: 234: GroxMath - Illegal Operation\n", 1},
     {"stops_at_first_error", {"-"}, "grox_Add(1, 1)\ngrox_Divide(1, 0)\ngrox_Add(2, 2)\n", "2\n", "<stdin>:2:", 1},
@@ -102,11 +103,13 @@ std::string CaseName(const testing::TestParamInfo<ScriptCase>& param) { return p
 INSTANTIATE_TEST_SUITE_P(Grox, Scripts, testing::ValuesIn(kScripts), CaseName);
 
 // What lenient reading drops: a warning naming what was ignored, the result still printed;
-// --strict makes it an error. Separators, spaces and currency give nothing.
+// --strict makes it an error. Separators, spaces and currency give no warning; --strict
+// takes only plain numbers, with white space and the thousands character.
 struct LenientCase {
     const char* name;
     std::string text;
     std::string ignored;  // empty: no warning
+    bool plain = false;   // --strict takes it
 };
 
 class LenientReading : public testing::TestWithParam<LenientCase> {};
@@ -120,7 +123,7 @@ TEST_P(LenientReading, WarnsOnlyWhereAMeaningIsLost) {
     GroxRun strict = RunGrox({"--strict", "-e", call});
     if (c.ignored.empty()) {
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(strict.status, 0) << strict.err;
+        EXPECT_EQ(strict.status, c.plain ? 0 : 1) << strict.err;
     } else {
         EXPECT_NE(run.err.find("-e:1: warning: argument 1 of grox_add, \"" + c.text + "\", is read as "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("the module ignores " + c.ignored), std::string::npos) << run.err;
@@ -141,13 +144,13 @@ const LenientCase kLenientCases[] = {
     {"full_width_digits", "\xEF\xBC\x91\xEF\xBC\x92", "the digit \"\xEF\xBC\x91\" (U+FF11)"},
     {"arabic_indic_digit", "\xD9\xA3", "the digit \"\xD9\xA3\" (U+0663)"},
     {"superscript_digit", "2\xC2\xB2", "the digit \"\xC2\xB2\" (U+00B2)"},
-    {"thousands_and_decimal", "1,234.50", ""},
-    {"spaces", " - 4 . 5", ""},
+    {"thousands_and_decimal", "1,234.50", "", true},
+    {"spaces", " - 4 . 5", "", true},
     {"dollar", "$ 1,234.50", ""},
     {"euro_sign", "\xE2\x82\xAC" "12", ""},
     {"currency_code", "12.50 USD", ""},
     {"swiss_apostrophe", "1'234.50", ""},
-    {"no_break_space", "1\xC2\xA0" "234", ""},
+    {"no_break_space", "1\xC2\xA0" "234", "", true},
     {"letter_e_without_digits", "e5", ""},
 };
 
@@ -177,7 +180,7 @@ TEST_P(Diagnosis, NamesACauseExactlyWhenTheModuleRefuses) {
     GroxRun run = RunGrox(args);
     bool refused = run.err.find(" failed: 234: GroxMath - Illegal Operation") != std::string::npos;
     EXPECT_EQ(refused, !c.cause.empty()) << run.err;
-    bool named = run.err.find("cause: ") != std::string::npos || run.err.find("division by zero)") != std::string::npos;
+    bool named = run.err.find("cause: ") != std::string::npos;
     EXPECT_EQ(named, refused) << run.err;
     if (refused) {
         EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
@@ -201,14 +204,16 @@ const VerdictCase kVerdictCases[] = {
     {"digits_at_the_limit", "", "grox_Add(\"" + Digits(2046) + "\", 1)", ""},
     {"digits_past_the_limit", "", "grox_Add(\"" + Digits(2047) + "\", 1)", "is not a number: it has more than 2046 characters of number"},
     {"lined_up_past_the_limit", "", "grox_Add(\"" + Digits(2000) + "\", \"0." + Digits(100) + "\")",
-     "argument 1 would pass 2046 characters once given the call's 100 fraction digits"},
+     "an operand would pass 2046 characters once both are lined up to the same fraction digits (argument 1 has 0 "
+     "fraction digits, argument 2 100 fraction digits)"},
     {"dividend_past_the_limit", "ok = grox_Decimal(-2040)", "grox_Divide(\"" + Digits(10) + "\", 3)",
-     "the dividend would pass 2046 digits once extended to the quotient's 2040 fraction digits"},
+     "the dividend would pass 2046 characters once scaled by the divisor's 0 fraction digits and extended to the "
+     "quotient's fraction digits and a guard digit (quotient digits 2040)"},
     {"dividend_at_the_limit", "ok = grox_Decimal(-2035)", "grox_Divide(\"" + Digits(10) + "\", 3)", ""},
     {"product_too_long", "", "grox_Multiply(\"" + Digits(1100, '9') + "\", \"" + Digits(1100, '9') + "\")",
      "the result would be longer than 2046 characters"},
     {"sum_too_long", "", "grox_Add(\"" + Digits(2046, '9') + "\", 1)", "the result would be longer than 2046 characters"},
-    {"division_by_zero", "", "grox_Divide(1, \"0.000\")", "(grox_GetLastError is 234: division by zero)"},
+    {"division_by_zero", "", "grox_Divide(1, \"0.000\")", "division by zero: the divisor \"0.000\" is zero (grox_GetLastError is 234)"},
     {"decimal_zero_byte", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"\", \",\")", "grox_Add(1, 1)",
      "the decimal character the zero byte, set at -e:1, is the zero byte", true},
     {"decimal_digit", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"5\", \",\")", "grox_Add(1, 1)",
@@ -297,8 +302,8 @@ TEST(Grox, LiteralsFollowTheModulesDecimalCharacter) {
     EXPECT_EQ(own.out, "500,05\n") << own.err;
     GroxRun unusable = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"5\", \",\")", "-e", "grox_Add(0.5, 1)"});
     EXPECT_EQ(unusable.status, 1);
-    EXPECT_NE(unusable.err.find("-e:2:10: error: the number 0.5 cannot be written with the module's decimal character, \"5\": "
-                                "write it as a quoted text"),
+    EXPECT_NE(unusable.err.find("-e:2: error: grox_add failed: 234: GroxMath - Illegal Operation\n"
+                                "    cause: the decimal character \"5\", set at -e:1, is a digit\n"),
               std::string::npos)
         << unusable.err;
 }

@@ -1,0 +1,12 @@
+#include "functions.h"
+
+namespace grox::host {
+
+const FunctionDescription* DescribeFunction(int32_t id) {
+    for (const FunctionDescription& description : kFunctions) {
+        if (description.id == id) return &description;
+    }
+    return nullptr;
+}
+
+}  // namespace grox::host
