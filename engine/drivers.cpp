@@ -16,11 +16,11 @@ namespace {
 // Steps every driver shares up to its operation: the settings checked, the operands read
 // and lined up.
 Condition Begin(Operation operation, const Settings& settings, const char* textA,
-                const char* textB, NumberFormat* format, PreparedOperands* operands) {
+                const char* textB, Kernels kernels, NumberFormat* format, PreparedOperands* operands) {
     if (workArea == nullptr) return Condition::NotInitialized;
     Condition resolved = ResolveSettings(settings, format);
     if (resolved != Condition::None) return resolved;
-    return PrepareOperands(operation, *format, textA, textB, operands);
+    return PrepareOperands(operation, *format, textA, textB, kernels, operands);
 }
 
 // Finishes the raw digits digits[0, length) that the operation left, read with the work
@@ -56,10 +56,10 @@ void Subtract(const PreparedOperands& operands, bool reversed) {
 // Adds the magnitudes when the signs (B's as the operation sees it) agree, else subtracts
 // them; the result takes A's sign unless B's magnitude is the larger.
 Condition AddOrSubtract(Operation operation, const Settings& settings, const char* textA,
-                        const char* textB, char* output) {
+                        const char* textB, char* output, Kernels kernels) {
     NumberFormat format;
     PreparedOperands operands;
-    Condition begun = Begin(operation, settings, textA, textB, &format, &operands);
+    Condition begun = Begin(operation, settings, textA, textB, kernels, &format, &operands);
     if (begun != Condition::None) return begun;
     WorkArea& w = *workArea;
     const bool negativeB = (w.negB != 0) != (operation == Operation::Subtract);
@@ -92,18 +92,21 @@ bool ProductCannotFit(const NumberFormat& format) {
 
 }  // namespace
 
-Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output) {
-    return AddOrSubtract(Operation::Add, settings, textA, textB, output);
+Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
+             Kernels kernels) {
+    return AddOrSubtract(Operation::Add, settings, textA, textB, output, kernels);
 }
 
-Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output) {
-    return AddOrSubtract(Operation::Subtract, settings, textA, textB, output);
+Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
+                  Kernels kernels) {
+    return AddOrSubtract(Operation::Subtract, settings, textA, textB, output, kernels);
 }
 
-Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output) {
+Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
+                  Kernels kernels) {
     NumberFormat format;
     PreparedOperands operands;
-    Condition begun = Begin(Operation::Multiply, settings, textA, textB, &format, &operands);
+    Condition begun = Begin(Operation::Multiply, settings, textA, textB, kernels, &format, &operands);
     if (begun != Condition::None) return begun;
     workArea->resultNegative = workArea->negA != workArea->negB;
     if (operands.inWords) {
@@ -117,10 +120,11 @@ Condition DoMultiply(const Settings& settings, const char* textA, const char* te
     return Finish(format, false, product, width, output);
 }
 
-Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output) {
+Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
+                Kernels kernels) {
     NumberFormat format;
     PreparedOperands operands;
-    Condition begun = Begin(Operation::Divide, settings, textA, textB, &format, &operands);
+    Condition begun = Begin(Operation::Divide, settings, textA, textB, kernels, &format, &operands);
     if (begun != Condition::None) return begun;
     workArea->resultNegative = workArea->negA != workArea->negB;
     Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)

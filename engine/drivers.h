@@ -1,22 +1,27 @@
 // The four arithmetic drivers behind grox_Add, grox_Subtract, grox_Multiply and
 // grox_Divide. Each checks the settings, prepares its operand texts, runs its operation on
-// the kernels preparation chose and finishes the result into `output` (kRegisterBytes).
+// the kernels preparation chose among `kernels` and finishes the result into `output` (kRegisterBytes).
 // Each returns Condition::None with the result text in output, or the condition that
 // stopped it, with output undefined.
 #pragma once
 
 #include "engine/condition.h"
+#include "engine/prepare.h"
 #include "engine/settings.h"
 
 namespace grox {
 
 // A + B
-Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output);
+Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
+             Kernels kernels);
 // A - B
-Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output);
+Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
+                  Kernels kernels);
 // A * B
-Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output);
+Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
+                  Kernels kernels);
 // A / B, rounded
-Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output);
+Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
+                Kernels kernels);
 
 }  // namespace grox

@@ -8,11 +8,6 @@
 
 namespace grox {
 
-#ifdef GROX_TEST_SEAMS
-bool seamForceRegisterKernels = false;
-bool seamLastChoseWords = false;
-#endif
-
 namespace {
 
 // Zeros appended to each operand's digits to line them up.
@@ -59,9 +54,6 @@ Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberForma
 
 // Whether both lined-up operands fit the word kernels of the operation.
 bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shifts& shifts) {
-#ifdef GROX_TEST_SEAMS
-    if (seamForceRegisterKernels) return false;
-#endif
     int32_t limit = operation == Operation::Multiply ? kFactorDigits
                     : operation == Operation::Divide ? kWideDigits
                                                      : kSumDigits;
@@ -81,7 +73,7 @@ Wide ShiftWord(Wide value, int64_t shift) {
 }  // namespace
 
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
-                          const char* textB, PreparedOperands* prepared) {
+                          const char* textB, Kernels kernels, PreparedOperands* prepared) {
     Operand a;
     Operand b;
     if (ReadOperand(textA, format.decimalChar, kOperandA, &a) != Condition::None ||
@@ -95,10 +87,7 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     if (lined != Condition::None) return lined;
     workArea->negA = a.negative;
     workArea->negB = b.negative;
-    prepared->inWords = FitWords(operation, a, b, shifts);
-#ifdef GROX_TEST_SEAMS
-    seamLastChoseWords = prepared->inWords;
-#endif
+    prepared->inWords = kernels == Kernels::Fitting && FitWords(operation, a, b, shifts);
     if (prepared->inWords) {
         prepared->a = ShiftWord(a.value, shifts.a);
         prepared->b = ShiftWord(b.value, shifts.b);

@@ -1,6 +1,6 @@
 // Operand preparation: reads both operand texts and lines them up for their operation,
-// then chooses the kernels that run it: machine words when the lined-up operands fit one,
-// the registers otherwise. Every scale rule of the four operations is here.
+// then chooses the kernels that run it: machine words when the lined-up operands fit one
+// and the caller allows it, the registers otherwise. Every scale rule of the four operations is here.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +11,11 @@
 namespace grox {
 
 enum class Operation { Add, Subtract, Multiply, Divide };
+
+// The kernels an operation runs on: Fitting, the word kernels when the lined-up operands fit
+// them and the registers otherwise, as every call from the host asks; Registers, always the
+// register kernels, for a caller that must exercise them with short operands.
+enum class Kernels { Fitting, Registers };
 
 // The operands, lined up, as the chosen kernels take them.
 struct PreparedOperands {
@@ -33,14 +38,8 @@ struct PreparedOperands {
 //    fraction digits.
 // Returns Condition::InvalidOperand when an operand is refused by ReadOperand or would pass
 // kTextLimit characters once lined up (decimal character included) or extended.
+// prepared->inWords tells which kernels `kernels` chose.
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
-                          const char* textB, PreparedOperands* prepared);
-
-#ifdef GROX_TEST_SEAMS
-// The test build can send every operation through the register kernels, and tells which
-// kernels the last preparation chose.
-extern bool seamForceRegisterKernels;
-extern bool seamLastChoseWords;
-#endif
+                          const char* textB, Kernels kernels, PreparedOperands* prepared);
 
 }  // namespace grox

@@ -19,7 +19,7 @@
 
 #include "decimal_oracle.h"
 #include "host/settings.h"
-#include "platform/test_seams.h"
+#include "fakes/fake_platform.h"
 #include "zel_extender.h"
 
 namespace {
@@ -274,8 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every input starts from a freshly loaded module.
     ZELExtender2(0, 0, 0, ZEL_TERMINATE, Record, 0, 0, nullptr, 0, nullptr);
     grox::settings = grox::Settings{};
-    SeamFailAllocations(0);
-    SeamSetLocale(",", ".");
+    grox::fake::FailAllocations(0);
+    grox::fake::SetLocale(",", ".");
     Model model;
     Input input(data, size);
     for (int steps = 0; !input.Empty() && steps < 64; ++steps) {
@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0: Action(ZEL_INITIALISE, input, model); break;
             case 1: Action(ZEL_TERMINATE + (input.Byte() % 2 ? 0x10000 : 0), input, model); break;
             case 2: Enumerate(input); break;
-            case 3: SeamFailAllocations(1); Action(ZEL_INITIALISE, input, model); SeamFailAllocations(0); break;
+            case 3: grox::fake::FailAllocations(1); Action(ZEL_INITIALISE, input, model); grox::fake::FailAllocations(0); break;
             case 4: {
                 int32_t a = input.Setting(), b = input.Setting(), c = input.Setting(), d = input.Setting(), e = input.Setting();
                 std::string f = input.Text(), g = input.Text();

@@ -61,7 +61,8 @@ int32_t RunScriptFunction(const ScriptFunction& function, const ValueRecord* arg
         result->valueType = ZEL_VALUE_INTEGER;
         return ZEL_STATUS_OK;
     }
-    Condition condition = function.textFunction(settings, ArgumentText(args, 0), ArgumentText(args, 1), resultBuffer);
+    Condition condition = function.textFunction(settings, ArgumentText(args, 0), ArgumentText(args, 1), resultBuffer,
+                                                 Kernels::Fitting);
     if (condition == Condition::None) {
         SetTextResult(result, resultBuffer);
         return ZEL_STATUS_OK;

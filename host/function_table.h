@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/condition.h"
+#include "engine/prepare.h"
 #include "engine/settings.h"
 #include "zel_extender.h"
 
@@ -13,7 +14,7 @@ namespace grox {
 using IntegerFunction = int32_t (*)(const ValueRecord* args);
 // A script function with a text result: an arithmetic driver.
 using TextFunction = Condition (*)(const Settings& settings, const char* textA,
-                                   const char* textB, char* output);
+                                   const char* textB, char* output, Kernels kernels);
 
 struct ScriptFunction {
     FunctionEntry entry;  // what the host receives; the name is lower-cased on the way out

@@ -2,21 +2,11 @@
 
 #include <limits>
 
-#include "platform/locale_info.h"
+#include "host/system_separators.h"
 
 namespace grox {
 
 Settings settings;
-
-namespace {
-// Replaces `separator` with the locale's, if that is a single byte.
-void ReadLocaleSeparator(LCTYPE item, char* separator) {
-    char answer[8] = "";
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, item, answer, sizeof answer) == 2) {
-        *separator = answer[0];
-    }
-}
-}  // namespace
 
 int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decimalPlaces,
                    int32_t groupThousands, int32_t ownSeparators, char decimalChar,
@@ -30,7 +20,7 @@ int32_t SetOptions(int32_t fixedDecimals, int32_t divisionDigits, int32_t decima
         settings.decimalChar = decimalChar;
         settings.thousandsChar = thousandsChar;
     } else {
-        LoadLocaleSeparators();
+        ReadSystemSeparators(&settings.decimalChar, &settings.thousandsChar);
     }
     return 1;
 }
@@ -47,11 +37,6 @@ void SetDecimal(int32_t n) {
 }
 
 void SetThousands(int32_t n) { settings.groupThousands = n; }
-
-void LoadLocaleSeparators() {
-    ReadLocaleSeparator(LOCALE_STHOUSAND, &settings.thousandsChar);
-    ReadLocaleSeparator(LOCALE_SDECIMAL, &settings.decimalChar);
-}
 
 void ApplyFirstUseSeparators() {
     if (!settings.separatorsPending) return;

@@ -23,10 +23,6 @@ void SetDecimal(int32_t n);
 // grox_Thousands(n): grouping on for any nonzero n.
 void SetThousands(int32_t n);
 
-// The separators of the system's default locale. A separator that is not exactly one byte
-// there, or that the locale does not give, leaves the setting as it was.
-void LoadLocaleSeparators();
-
 // The first step of every initialisation: the first one fixes "." and "," unless
 // grox_SetOptions has already chosen the separators.
 void ApplyFirstUseSeparators();

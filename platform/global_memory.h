@@ -8,8 +8,3 @@ LPVOID GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
 #endif
-
-#if defined(GROX_TEST_SEAMS) && !defined(GROX_PLATFORM_IMPLEMENTATION)
-#include "platform/test_seams.h"
-#define GlobalAlloc SeamGlobalAlloc
-#endif

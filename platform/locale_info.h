@@ -8,8 +8,3 @@
 // it returns the size needed.
 int GetLocaleInfoA(LCID locale, LCTYPE item, LPSTR buffer, int bufferSize);
 #endif
-
-#if defined(GROX_TEST_SEAMS) && !defined(GROX_PLATFORM_IMPLEMENTATION)
-#include "platform/test_seams.h"
-#define GetLocaleInfoA SeamGetLocaleInfoA
-#endif

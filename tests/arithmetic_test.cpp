@@ -34,6 +34,7 @@ struct Row {
     const char* a;
     const char* b;
     const char* expected;
+    bool inRegisters = false;  // the host's call runs on the register kernels
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -46,32 +47,20 @@ std::string Describe(const ::testing::TestParamInfo<Row>& info) {
            std::to_string(info.index);
 }
 
-using ArithmeticKernels = InitialisedModule;
-
 class Arithmetic : public InitialisedModule, public ::testing::WithParamInterface<Row> {};
 
-// Each row on both kernel families: as preparation chooses (every row here fits the word
-// kernels), and forced through the registers.
+// Each row on both kernel families: as the host calls it, on the family preparation
+// chooses (the row says which), and on the register kernels.
 TEST_P(Arithmetic, GivesTheExpectedText) {
     const Row& row = GetParam();
     const Mode& m = row.mode;
     SetOptions(m.fixed, m.divisionDigits, m.places, m.group, 1, m.decimal, m.thousands);
     EXPECT_EQ(grox::test::Arithmetic(row.function, row.a, row.b), row.expected)
         << row.a << " and " << row.b;
-    ForceRegisterKernels force;
-    EXPECT_EQ(grox::test::Arithmetic(row.function, row.a, row.b), row.expected)
-        << row.a << " and " << row.b << ", through the registers";
-    EXPECT_FALSE(seamLastChoseWords);
-}
-
-TEST_F(ArithmeticKernels, TheSeamSwitchesKernels) {
-    for (int32_t function : {kAdd, kSubtract, kMultiply, kDivide}) {
-        EXPECT_EQ(grox::test::Arithmetic(function, "6", "3").substr(0, 5) == "ERROR", false);
-        EXPECT_TRUE(seamLastChoseWords) << function;
-        ForceRegisterKernels force;
-        grox::test::Arithmetic(function, "6", "3");
-        EXPECT_FALSE(seamLastChoseWords) << function;
-    }
+    EXPECT_EQ(RunsInWords(row.function, row.a, row.b), !row.inRegisters) << row.a << " and " << row.b;
+    EngineOutcome registers = OnKernels(Kernels::Registers, row.function, row.a, row.b);
+    EXPECT_EQ(registers.condition, Condition::None) << row.a << " and " << row.b;
+    EXPECT_EQ(registers.text, row.expected) << row.a << " and " << row.b << ", through the registers";
 }
 
 const Row kAddRows[] = {
@@ -161,7 +150,7 @@ const Row kDivideRows[] = {
     {kFloating, kDivide, "5", "10000000000", "0.000000001"},
     {kFloating, kDivide, "1", "3000000000", "0.000000000"},
     {kFloating, kDivide, "1", "30000000000", "0.000000000"},
-    {kFloating, kDivide, "123456789012345678901234567890", "987654321987654321", "124999998748.437501153"},
+    {kFloating, kDivide, "123456789012345678901234567890", "987654321987654321", "124999998748.437501153", true},
     {kFixed2, kDivide, "1", "3", "0.33"},   {kFixed2, kDivide, "2", "3", "0.67"},
     {kFixed2, kDivide, "1", "8", "0.13"},   {kFixed2, kDivide, "7", "2", "3.50"},
     {kFixed2, kDivide, "-7", "2", "-3.50"}, {kFixed2, kDivide, "10", "4", "2.50"},

@@ -13,13 +13,7 @@
 namespace grox::test {
 namespace {
 
-class EngineOperations : public EngineTest {
-protected:
-    void TearDown() override {
-        seamForceRegisterKernels = false;
-        EngineTest::TearDown();
-    }
-};
+using EngineOperations = EngineTest;
 
 std::string Digits(Wide value) {
     std::string digits;
@@ -64,12 +58,11 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
         {Divide, kFloating, 9, '.', "1", "0.000", "10000000000000", "0000", 10, 3, 10, 0, 0},
     };
     for (const PrepareRow& row : rows) {
-        for (bool forceRegisters : {false, true}) {
-            seamForceRegisterKernels = forceRegisters;
+        for (Kernels kernels : {Kernels::Fitting, Kernels::Registers}) {
             NumberFormat format{row.decimal, ',', false, row.fixedPlaces, row.quotientDigits};
             PreparedOperands prepared{};
-            ASSERT_EQ(PrepareOperands(row.operation, format, row.a, row.b, &prepared), Condition::None) << row.a;
-            ASSERT_EQ(prepared.inWords, !forceRegisters) << row.a << " " << row.b;
+            ASSERT_EQ(PrepareOperands(row.operation, format, row.a, row.b, kernels, &prepared), Condition::None) << row.a;
+            ASSERT_EQ(prepared.inWords, kernels == Kernels::Fitting) << row.a << " " << row.b;
             if (prepared.inWords) {
                 EXPECT_EQ(Digits(prepared.a), Digits(std::stoull("0" + std::string(row.registerA)))) << row.a;
                 EXPECT_EQ(Digits(prepared.b), Digits(std::stoull("0" + std::string(row.registerB)))) << row.b;
@@ -103,7 +96,7 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
     };
     for (const Row& row : rows) {
         PreparedOperands prepared{};
-        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), &prepared),
+        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, &prepared),
                   Condition::None);
         EXPECT_EQ(prepared.inWords, row.inWords) << row.a << " " << row.b;
     }
@@ -115,16 +108,16 @@ TEST_F(EngineOperations, PrepareOperandsRefusesOperandsThatDoNotFitOnceLinedUp) 
     NumberFormat fixed = FloatingFormat();
     fixed.fixedPlaces = 2045;
     PreparedOperands prepared{};
-    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2044.c_str(), "0.5", &prepared), Condition::None);
-    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2045.c_str(), "0.5", &prepared),
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2044.c_str(), "0.5", Kernels::Fitting, &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2045.c_str(), "0.5", Kernels::Fitting, &prepared),
               Condition::InvalidOperand);
-    EXPECT_EQ(PrepareOperands(Operation::Add, fixed, "1", "1", &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Add, fixed, "1", "1", Kernels::Fitting, &prepared), Condition::InvalidOperand);
     NumberFormat longQuotient = FloatingFormat();
     longQuotient.quotientDigits = 2045;
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, &prepared), Condition::InvalidOperand);
     longQuotient.quotientDigits = 2044;
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", &prepared), Condition::None);
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "0.3", &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "0.3", Kernels::Fitting, &prepared), Condition::InvalidOperand);
 }
 
 std::string Finish(const std::string& digits, int32_t scale, bool quotient, bool inexact,

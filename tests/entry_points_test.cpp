@@ -119,7 +119,10 @@ TEST_F(Dispatch, NullTextsReadAsEmpty) {
 TEST_F(Dispatch, RepeatedInitialisationKeepsTheWorkArea) {
     EXPECT_EQ(Initialise(), 9);
     EXPECT_EQ(Initialise(), 9);
+    EXPECT_EQ(fake::BlocksHeld(), 1);
     EXPECT_EQ(Arithmetic(kMultiply, "12", "34"), "408");
+    EXPECT_EQ(Terminate(), 1);
+    EXPECT_EQ(fake::BlocksHeld(), 0);
 }
 
 using Lifecycle = FreshModule;
@@ -147,7 +150,7 @@ TEST_F(Lifecycle, NonArithmeticFunctionsNeedNoWorkArea) {
 }
 
 TEST_F(Lifecycle, FailedAllocationReportsAndLeavesNoWorkArea) {
-    SeamFailAllocations(1);
+    fake::FailAllocations(1);
     char failure[32];
     std::memset(failure, 'x', sizeof failure);
     Outcome outcome;
@@ -158,7 +161,7 @@ TEST_F(Lifecycle, FailedAllocationReportsAndLeavesNoWorkArea) {
     EXPECT_EQ(outcome.callbacks, 0);
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), std::string("ERROR: ") + kIllegalOperation);
     EXPECT_EQ(settings.decimalChar, '.');  // the first-use separators come before allocating
-    SeamFailAllocations(1);
+    fake::FailAllocations(1);
     EXPECT_EQ(ZELExtender2(0, 0, 0, ZEL_INITIALISE, RecordingCallback, 0, 0, nullptr, 0, nullptr), -1);
     EXPECT_EQ(Initialise(), 9);
     EXPECT_EQ(Arithmetic(kAdd, "1", "2"), "3");

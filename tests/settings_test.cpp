@@ -1,4 +1,5 @@
-// The settings functions, the first-use separators and the locale's separators.
+// The settings functions, the first-use separators and the locale's separators, with a
+// fake locale whose answers each test sets.
 #include <limits>
 
 #include "module_support.h"
@@ -13,7 +14,7 @@ TEST_F(SettingsTest, InitialValuesAndFirstUseSeparators) {
     EXPECT_EQ(settings.fixedDecimals, 0);
     EXPECT_EQ(settings.divisionDigits, 9);
     EXPECT_EQ(settings.groupThousands, 0);
-    SeamSetLocale(",", ".");  // the first initialisation ignores the locale
+    fake::SetLocale(",", ".");  // the first initialisation ignores the locale
     ASSERT_EQ(Initialise(), 9);
     EXPECT_EQ(settings.decimalChar, '.');
     EXPECT_EQ(settings.thousandsChar, ',');
@@ -53,27 +54,13 @@ TEST_F(SettingsTest, LocaleSeparatorsOnlyWhenOneByteLong) {
                    Case{"\xD9\xAB", "\xD9\xAC", '@', '#'}}) {
         settings.decimalChar = '@';
         settings.thousandsChar = '#';
-        SeamSetLocale(c.decimal, c.thousands);
+        fake::SetLocale(c.decimal, c.thousands);
         EXPECT_EQ(IntegerCall(kSetOptions, {IntegerArgument(0), IntegerArgument(9), IntegerArgument(0),
                                             IntegerArgument(0), IntegerArgument(0), TextArgument("x"),
                                             TextArgument("y")}),
                   1);
         EXPECT_EQ(settings.decimalChar, c.wantDecimal);
         EXPECT_EQ(settings.thousandsChar, c.wantThousands);
-    }
-}
-
-TEST_F(SettingsTest, SystemLocaleOfTheEnvironment) {
-    // The test runs in the C locale unless the environment names another; its decimal
-    // point is "." and it has no thousands separator, which leaves that setting alone.
-    settings.decimalChar = '@';
-    settings.thousandsChar = '#';
-    SetOptions(0, 9, 0, 0, 0, "x", "y");
-    char decimal[8] = "";
-    if (GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SDECIMAL, decimal, sizeof decimal) == 2) {
-        EXPECT_EQ(settings.decimalChar, decimal[0]);
-    } else {
-        EXPECT_EQ(settings.decimalChar, '@');
     }
 }
 

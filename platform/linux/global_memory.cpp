@@ -1,7 +1,5 @@
 // Movable global memory on the C heap: a handle is a small record that owns the block, so a
 // handle is never mistaken for the block's address.
-// The platform layer itself is not routed through the test seams.
-#define GROX_PLATFORM_IMPLEMENTATION
 #include "platform/global_memory.h"
 
 #include <cstdlib>

@@ -1,7 +1,5 @@
 // The system default locale is the one the environment names (LC_ALL, LC_NUMERIC, LANG),
 // read from the C library's locale data without touching the process's own locale.
-// The platform layer itself is not routed through the test seams.
-#define GROX_PLATFORM_IMPLEMENTATION
 #include "platform/locale_info.h"
 
 #include <langinfo.h>
