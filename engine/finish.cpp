@@ -72,7 +72,7 @@ Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     layout.roundAt = -1;
     layout.fractionPadding = 0;
     layout.trimZeros = false;
-    if (format.fixedPlaces != kFloating) {
+    if (format.Fixed()) {
         int32_t places = format.fixedPlaces;
         assert(places >= 0);
         if (places >= layout.scale) {
@@ -215,7 +215,7 @@ int64_t IntegerWidth(const Layout& layout) {
 }  // namespace
 
 int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format) {
-    int64_t fraction = format.fixedPlaces > 0 ? int64_t{format.fixedPlaces} + 1 : 0;
+    int64_t fraction = format.LeastPlaces() > 0 ? int64_t{format.LeastPlaces()} + 1 : 0;
     return (negative ? 1 : 0) + GroupedWidth(std::max<int64_t>(integerDigits, 1), format) + fraction;
 }
 
