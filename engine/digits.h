@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/wide.h"
 
 namespace grox {
@@ -20,29 +22,27 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Vectors of 16 bytes, as four, eight or sixteen lanes; the compiler maps them to the
-// machine's vector registers, or to plain words where it has none.
-typedef uint32_t FourLanes __attribute__((vector_size(16)));
-typedef uint16_t EightLanes __attribute__((vector_size(16)));
-typedef uint8_t SixteenLanes __attribute__((vector_size(16)));
-
 // out[0, 2) := the two digits of pair < 100.
 inline void WriteDigitPair(char* out, uint32_t pair) { std::memcpy(out, kDigitPairs + 2 * pair, 2); }
 
-// out[0, 16) := the sixteen digits of value < 10^16, four groups of four at once: each group
-// splits into two pairs and each pair into two digits by multiplying with a reciprocal of 100
-// or 10 (exact below 10^4 and 10^2), the first of each in the lower half of its lane, so that
-// the digits come out in order.
+// out[0, 16) := the sixteen digits of value < 10^16, in the 16-byte vector registers every
+// x86-64 processor has: two halves of eight digits, each split into two groups of four by a
+// multiplication with a reciprocal of 10^4; each group into two pairs, each pair into two
+// digits, in 16-bit lanes (x / 100 = (x * 5243) >> 19 below 10^4, x / 10 = (x * 103) >> 10
+// below 100), the first of each in the lower half of its lane, so that the digits come out
+// in order.
 inline void WriteSixteenDigits(char* out, uint64_t value) {
-    auto upper = static_cast<uint32_t>(value / kTenToEight);
-    auto lower = static_cast<uint32_t>(value % kTenToEight);
-    FourLanes groups = {upper / 10000, upper % 10000, lower / 10000, lower % 10000};
-    FourLanes hundreds = (groups * 5243) >> 19;
-    auto pairs = reinterpret_cast<EightLanes>(hundreds | ((groups - hundreds * 100) << 16));
-    EightLanes tens = (pairs * 103) >> 10;
-    auto digits = reinterpret_cast<SixteenLanes>(tens | ((pairs - tens * 10) << 8));
-    SixteenLanes characters = digits + '0';
-    std::memcpy(out, &characters, sizeof characters);
+    const __m128i halves = _mm_set_epi64x(static_cast<int64_t>(value % kTenToEight), static_cast<int64_t>(value / kTenToEight));
+    const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i lastFours = _mm_sub_epi32(halves, _mm_mul_epu32(fours, _mm_set1_epi32(10000)));
+    const __m128i groups = _mm_or_si128(fours, _mm_slli_epi64(lastFours, 32));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(groups, _mm_set1_epi32(5243)), 3);
+    const __m128i lastPairs = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100)));
+    const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(lastPairs, 16));
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(103)), 10);
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
