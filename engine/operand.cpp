@@ -59,10 +59,14 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     int32_t i = negative;
     uint64_t firstValue = 0;
     for (;; ++i) {
-        if (IsDigit(text[i]) && digits < kFirstDigits) {
-            out[digits++] = text[i];
-            firstValue = firstValue * 10 + static_cast<uint64_t>(text[i] - '0');
-        } else if (text[i] == decimal && decimalAt < 0) {
+        // Each character is loaded once: a store to the register could be the text as far as
+        // the compiler knows, and would make it load the character again.
+        const char ch = text[i];
+        const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(ch) - '0');
+        if (digit < 10 && digits < kFirstDigits) {
+            out[digits++] = ch;
+            firstValue = firstValue * 10 + digit;
+        } else if (ch == decimal && decimalAt < 0) {
             decimalAt = digits;
         } else {
             break;
