@@ -1,6 +1,6 @@
 // Machine words written as decimal digits, at fixed widths with their leading zeros, so
 // that a word's digits never wait on one another: the way the limb kernels and the word
-// kernels write their raw results.
+// kernels write their raw results; and sixteen digits read back into a word.
 //
 // WriteSixteenDigits(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20, out)
 // writes the 32 digits "00000000000100000000000000000000" and returns 32.
@@ -43,6 +43,21 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
     const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+}
+
+// The value of the sixteen digit characters at digits, in 16-byte vector registers: each
+// pair of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
+// neighbouring lanes.
+inline uint64_t ParseSixteenDigits(const char* digits) {
+    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), _mm_set1_epi8('0'));
+    // A lane's first digit is its low byte.
+    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                        _mm_srli_epi16(values, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | (1 << 16)));
+    const auto upper = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto lower = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return uint64_t{upper} * kTenToEight + lower;
 }
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,

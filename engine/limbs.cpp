@@ -14,11 +14,10 @@ namespace {
 constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
 static_assert(kTenToSixteen * 100 == kLimbBase, "a limb is two digits and two words of eight");
 
-// The value of eighteen digit characters: two, then eight and eight.
+// The value of eighteen digit characters: two, then sixteen.
 Limb ParseLimb(const char* digits) {
     uint64_t head = static_cast<uint64_t>(digits[0] - '0') * 10 + static_cast<uint64_t>(digits[1] - '0');
-    return head * kTenToSixteen + swar::ParseEight(swar::Load(digits + 2)) * kTenToEight +
-           swar::ParseEight(swar::Load(digits + 10));
+    return head * kTenToSixteen + ParseSixteenDigits(digits + 2);
 }
 
 // The value of the first `count` (under 18) of the characters at digits, all digits; reads
