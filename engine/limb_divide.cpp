@@ -64,7 +64,14 @@ struct CarryAndLimb {
     SignedWide carry;
     Limb limb;
 };
+// Most limbs are far smaller: within +-kNearRange = base * 2^63, shifted by kNearRange, a
+// limb is under base * 2^64 and divides in one step.
+constexpr SignedWide kNearRange = static_cast<SignedWide>(Wide{kLimbBase} << 63);
 CarryAndLimb SplitLimb(SignedWide value) {
+    if (value >= -kNearRange && value < kNearRange) {
+        QuotientAndRemainder split = SplitAtBase(static_cast<Wide>(value + kNearRange));
+        return {static_cast<SignedWide>(split.quotient) - (SignedWide{1} << 63), split.remainder};
+    }
     Wide shifted = static_cast<Wide>(value) + kCarryRange;
     uint64_t high = High(shifted);
     QuotientAndRemainder low = SplitAtBase(Join(high % kLimbBase, Low(shifted)));
