@@ -1,5 +1,5 @@
 // Column addition and subtraction of unsigned digit strings in registers, lined up from
-// the right, and the comparison both subtraction and division rest on.
+// the right, and the comparison that tells subtraction which operand is the larger.
 #pragma once
 #include <cstdint>
 

@@ -13,16 +13,6 @@ namespace grox {
 
 namespace {
 
-// Steps every driver shares up to its operation: the settings checked, the operands read
-// and lined up.
-Condition Begin(Operation operation, const Settings& settings, const char* textA,
-                const char* textB, Kernels kernels, NumberFormat* format, PreparedOperands* operands) {
-    if (workArea == nullptr) return Condition::NotInitialized;
-    Condition resolved = ResolveSettings(settings, format);
-    if (resolved != Condition::None) return resolved;
-    return PrepareOperands(operation, *format, textA, textB, kernels, operands);
-}
-
 // Finishes the raw digits digits[0, length) that the operation left, read with the work
 // area's fields, straight into the output.
 Condition Finish(const NumberFormat& format, bool quotient, const char* digits, int32_t length,
@@ -55,12 +45,8 @@ void Subtract(const PreparedOperands& operands, bool reversed) {
 
 // Adds the magnitudes when the signs (B's as the operation sees it) agree, else subtracts
 // them; the result takes A's sign unless B's magnitude is the larger.
-Condition AddOrSubtract(Operation operation, const Settings& settings, const char* textA,
-                        const char* textB, char* output, Kernels kernels) {
-    NumberFormat format;
-    PreparedOperands operands;
-    Condition begun = Begin(operation, settings, textA, textB, kernels, &format, &operands);
-    if (begun != Condition::None) return begun;
+Condition AddOrSubtract(Operation operation, const PreparedOperands& operands,
+                        const NumberFormat& format, char* output) {
     WorkArea& w = *workArea;
     const bool negativeB = (w.negB != 0) != (operation == Operation::Subtract);
     if ((w.negA != 0) == negativeB) {
@@ -90,25 +76,7 @@ bool ProductCannotFit(const NumberFormat& format) {
     return FewestFinishedCharacters(integerDigits, workArea->resultNegative != 0, format) > kTextLimit;
 }
 
-}  // namespace
-
-Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
-             Kernels kernels) {
-    return AddOrSubtract(Operation::Add, settings, textA, textB, output, kernels);
-}
-
-Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
-                  Kernels kernels) {
-    return AddOrSubtract(Operation::Subtract, settings, textA, textB, output, kernels);
-}
-
-Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
-                  Kernels kernels) {
-    NumberFormat format;
-    PreparedOperands operands;
-    Condition begun = Begin(Operation::Multiply, settings, textA, textB, kernels, &format, &operands);
-    if (begun != Condition::None) return begun;
-    workArea->resultNegative = workArea->negA != workArea->negB;
+Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output) {
     if (operands.inWords) {
         MultiplyWords(operands.a, operands.b, kResult);
         return Finish(format, false, RegText(kResult), RegLength(kResult), output);
@@ -120,17 +88,53 @@ Condition DoMultiply(const Settings& settings, const char* textA, const char* te
     return Finish(format, false, product, width, output);
 }
 
-Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
-                Kernels kernels) {
-    NumberFormat format;
-    PreparedOperands operands;
-    Condition begun = Begin(Operation::Divide, settings, textA, textB, kernels, &format, &operands);
-    if (begun != Condition::None) return begun;
-    workArea->resultNegative = workArea->negA != workArea->negB;
+Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output) {
     Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)
                                          : DivideMagnitudes(kOperandA, kOperandB, kResult);
     if (divided != Condition::None) return divided;
     return Finish(format, true, RegText(kResult), RegLength(kResult), output);
+}
+
+// Every driver: the settings checked, the operands read and lined up, the sign of the
+// result set by its operation's rule, the operation run and its result finished.
+Condition Run(Operation operation, const Settings& settings, const char* textA, const char* textB,
+              char* output, Kernels kernels) {
+    if (workArea == nullptr) return Condition::NotInitialized;
+    NumberFormat format;
+    Condition resolved = ResolveSettings(settings, &format);
+    if (resolved != Condition::None) return resolved;
+    PreparedOperands operands;
+    Condition prepared = PrepareOperands(operation, format, textA, textB, kernels, &operands);
+    if (prepared != Condition::None) return prepared;
+    if (operation == Operation::Add || operation == Operation::Subtract) {
+        return AddOrSubtract(operation, operands, format, output);
+    }
+    // A product or quotient is negative when exactly one operand is.
+    workArea->resultNegative = workArea->negA != workArea->negB;
+    return operation == Operation::Multiply ? Multiply(operands, format, output)
+                                            : Divide(operands, format, output);
+}
+
+}  // namespace
+
+Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
+                Kernels kernels) {
+    return Run(Operation::Add, settings, textA, textB, output, kernels);
+}
+
+Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
+                     Kernels kernels) {
+    return Run(Operation::Subtract, settings, textA, textB, output, kernels);
+}
+
+Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
+                     Kernels kernels) {
+    return Run(Operation::Multiply, settings, textA, textB, output, kernels);
+}
+
+Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
+                   Kernels kernels) {
+    return Run(Operation::Divide, settings, textA, textB, output, kernels);
 }
 
 }  // namespace grox

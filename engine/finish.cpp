@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/swar.h"
-#include "engine/work_area.h"
+#include "engine/capacities.h"
 
 namespace grox {
 
@@ -72,7 +72,7 @@ Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     layout.roundAt = -1;
     layout.fractionPadding = 0;
     layout.trimZeros = false;
-    if (format.fixedPlaces != kFloating) {
+    if (format.Fixed()) {
         int32_t places = format.fixedPlaces;
         assert(places >= 0);
         if (places >= layout.scale) {
@@ -161,6 +161,53 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
     return digits + (format.groupThousands ? (digits - 1) / 3 : 0);
 }
 
+// to[0, n) := from[0, n), for the short runs most results have without a call: the first and
+// the last eight (or four) bytes, which overlap, cover any n up to 16.
+void CopyDigits(char* to, const char* from, int32_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, static_cast<size_t>(n));
+    } else if (n >= 8) {
+        uint64_t first = swar::Load(from);
+        uint64_t last = swar::Load(from + n - 8);
+        swar::Store(to, first);
+        swar::Store(to + n - 8, last);
+    } else if (n >= 4) {
+        uint32_t first;
+        uint32_t last;
+        std::memcpy(&first, from, 4);
+        std::memcpy(&last, from + n - 4, 4);
+        std::memcpy(to, &first, 4);
+        std::memcpy(to + n - 4, &last, 4);
+    } else {
+        for (int32_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
+// Writes a result that is not rounded up, not grouped and has all its fraction digits in
+// the raw result, left to right in one pass: sign, integer digits, decimal character,
+// fraction digits, padding.
+void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
+    char* at = out;
+    if (negative) *at++ = '-';
+    const int32_t integerDigits = layout.integerEnd - layout.integerBegin;
+    if (integerDigits == 0) {
+        *at++ = '0';
+    } else {
+        CopyDigits(at, layout.raw + layout.integerBegin, integerDigits);
+        at += integerDigits;
+    }
+    if (fractionDigits + layout.fractionPadding > 0) {
+        *at++ = layout.format->decimalChar;
+        CopyDigits(at, layout.raw + layout.integerEnd, fractionDigits);
+        at += fractionDigits;
+        if (layout.fractionPadding > 0) {
+            std::memset(at, '0', static_cast<size_t>(layout.fractionPadding));
+            at += layout.fractionPadding;
+        }
+    }
+    *at = '\0';
+}
+
 int64_t IntegerWidth(const Layout& layout) {
     return GroupedWidth(layout.integerDigits + (CarriesOut(layout) ? 1 : 0), *layout.format);
 }
@@ -168,7 +215,7 @@ int64_t IntegerWidth(const Layout& layout) {
 }  // namespace
 
 int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format) {
-    int64_t fraction = format.fixedPlaces > 0 ? int64_t{format.fixedPlaces} + 1 : 0;
+    int64_t fraction = format.LeastPlaces() > 0 ? int64_t{format.LeastPlaces()} + 1 : 0;
     return (negative ? 1 : 0) + GroupedWidth(std::max<int64_t>(integerDigits, 1), format) + fraction;
 }
 
@@ -181,6 +228,10 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
     int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
     if (length > kTextLimit) return Condition::ResultTooLong;
+    if (!layout.roundUp && !format.groupThousands && layout.rawLength >= layout.scale) {
+        WriteInOnePass(layout, raw.negative, fractionDigits, out);
+        return Condition::None;
+    }
 
     // Written from the right.
     int32_t end = static_cast<int32_t>(length);

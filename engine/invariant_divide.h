@@ -10,13 +10,10 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/wide.h"
+
 namespace grox {
 
-__extension__ typedef unsigned __int128 DoubleWord;
-
-inline constexpr DoubleWord Join(uint64_t high, uint64_t low) { return (DoubleWord{high} << 64) | low; }
-inline constexpr uint64_t High(DoubleWord value) { return static_cast<uint64_t>(value >> 64); }
-inline constexpr uint64_t Low(DoubleWord value) { return static_cast<uint64_t>(value); }
 
 struct Reciprocal {
     uint64_t divisor;     // the divisor as given, nonzero
@@ -46,7 +43,7 @@ inline QuotientAndRemainder DivideWide(uint64_t high, uint64_t low, const Recipr
     // The quotient estimate from the top word and the reciprocal is one too large about
     // half the time, and rarely one too small; one comparison each way settles it (Möller
     // and Granlund, algorithm 4), the first without a branch, as it cannot be predicted.
-    DoubleWord estimate = DoubleWord{r.inverse} * n1 + Join(n1 + 1, n0);
+    Wide estimate = Wide{r.inverse} * n1 + Join(n1 + 1, n0);
     uint64_t quotient = High(estimate);
     uint64_t remainder = n0 - quotient * r.normalized;
     uint64_t tooLarge = remainder > Low(estimate) ? ~uint64_t{0} : 0;

@@ -7,15 +7,15 @@ namespace grox {
 
 namespace {
 
-constexpr DoubleWord kLargestTerm = DoubleWord{kLimbBase - 1} * (kLimbBase - 1);
+constexpr Wide kLargestTerm = Wide{kLimbBase - 1} * (kLimbBase - 1);
 
 // A narrow column, of a factor of at most kNarrowColumnTerms limbs, and its carry stay
 // under base * 2^64: one division by the base takes its last limb, and the carry onward
 // fits one word.
 constexpr int32_t kNarrowColumnTerms = 18;
-static_assert(kNarrowColumnTerms * kLargestTerm + UINT64_MAX < DoubleWord{kLimbBase} << 64,
+static_assert(kNarrowColumnTerms * kLargestTerm + UINT64_MAX < Wide{kLimbBase} << 64,
               "a narrow column with its carry divides by the base in one step");
-uint64_t TakeLimb(DoubleWord column, Limb* limb) {
+uint64_t TakeLimb(Wide column, Limb* limb) {
     QuotientAndRemainder split = SplitAtBase(column);
     *limb = split.remainder;
     return split.quotient;
@@ -23,11 +23,11 @@ uint64_t TakeLimb(DoubleWord column, Limb* limb) {
 
 // A wide column, of longer factors, stays under 2^127 with its carry; its top word may pass
 // the base, so it is divided first, and what is left divides with the low word.
-constexpr DoubleWord kLargestWideCarry = (DoubleWord{1} << 127) / kLimbBase;
-static_assert(kMaxLimbs * kLargestTerm + kLargestWideCarry < DoubleWord{1} << 127,
+constexpr Wide kLargestWideCarry = (Wide{1} << 127) / kLimbBase;
+static_assert(kMaxLimbs * kLargestTerm + kLargestWideCarry < Wide{1} << 127,
               "a wide column of the longest factors, with its carry, stays under 2^127");
-DoubleWord TakeLimb(DoubleWord column, DoubleWord carry, Limb* limb) {
-    DoubleWord sum = column + carry;
+Wide TakeLimb(Wide column, Wide carry, Limb* limb) {
+    Wide sum = column + carry;
     uint64_t high = High(sum);
     QuotientAndRemainder rest = SplitAtBase(Join(high % kLimbBase, Low(sum)));
     *limb = rest.remainder;
@@ -42,11 +42,11 @@ template <typename Carry>
 void MultiplyColumns(const Limb* a, int32_t countA, const Limb* b, int32_t countB, Limb* product) {
     Carry carry = 0;
     for (int32_t k = 0; k < countA + countB; ++k) {
-        DoubleWord column = 0;
+        Wide column = 0;
         int32_t first = k < countB ? 0 : k - countB + 1;
         int32_t last = k < countA ? k : countA - 1;
 #pragma GCC unroll 4
-        for (int32_t i = first; i <= last; ++i) column += DoubleWord{a[i]} * b[k - i];
+        for (int32_t i = first; i <= last; ++i) column += Wide{a[i]} * b[k - i];
         if constexpr (sizeof(Carry) == sizeof(uint64_t)) {
             carry = TakeLimb(column + carry, &product[k]);
         } else {
@@ -62,7 +62,7 @@ void MultiplyLimbs(const Limb* a, int32_t countA, const Limb* b, int32_t countB,
     if (std::min(countA, countB) <= kNarrowColumnTerms) {
         MultiplyColumns<uint64_t>(a, countA, b, countB, product);
     } else {
-        MultiplyColumns<DoubleWord>(a, countA, b, countB, product);
+        MultiplyColumns<Wide>(a, countA, b, countB, product);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/invariant_divide.h"
-#include "engine/work_area.h"
+#include "engine/capacities.h"
 
 namespace grox {
 
@@ -21,7 +21,7 @@ constexpr int32_t kLimbDigits = 18;
 constexpr int32_t kMaxLimbs = (kRegisterCapacity + kLimbDigits - 1) / kLimbDigits;
 
 // A double limb (under kLimbBase * 2^64) split at the base: {value / base, value % base}.
-inline QuotientAndRemainder SplitAtBase(DoubleWord value) {
+inline QuotientAndRemainder SplitAtBase(Wide value) {
     static constexpr Reciprocal kBase{kLimbBase};
     return DivideWide(High(value), Low(value), kBase);
 }
@@ -34,9 +34,5 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs);
 // digits[0, length) := the value of limbs[0, count), right-aligned with leading zeros.
 // Precondition: the value has at most `length` digits.
 void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length);
-
-// Writes the digits of value without leading zeros ("0" for zero) to out; returns how
-// many, at most 20.
-int32_t WriteWord(uint64_t value, char* out);
 
 }  // namespace grox

@@ -4,6 +4,7 @@
 
 #include "engine/limb_multiply.h"
 #include "engine/limbs.h"
+#include "engine/work_area.h"
 
 namespace grox {
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/swar.h"
 #include "engine/work_area.h"
 
@@ -43,6 +45,28 @@ struct Value {
     }
 };
 
+// Whether the sixteen characters at text are all digits, in one comparison of SSE2 bytes:
+// "0" to "9" less "0" + 128, with wrap-around, are the ten least signed bytes.
+bool SixteenDigits(__m128i characters) {
+    const __m128i shifted = _mm_sub_epi8(characters, _mm_set1_epi8(static_cast<char>('0' + 128)));
+    return _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10))) == 0xFFFF;
+}
+
+// The value of digits[0, count), count at most kWideDigits.
+Wide ValueOfDigits(const char* digits, int32_t count) {
+    Value value{0, 0, 0};
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) value.Append(swar::ParseEight(swar::Load(digits + k)), 8);
+    uint64_t rest = 0;
+    for (int32_t j = k; j < count; ++j) rest = rest * 10 + static_cast<uint64_t>(digits[j] - '0');
+    value.Append(rest, count - k);
+    return value.Total();
+}
+
+// Texts longer than this hardly ever hold kWideDigits digits or fewer: their value is not
+// gathered as they are read, but read back from the register in the rare case it is wanted.
+constexpr int32_t kGatheredLength = kWideDigits + 2;
+
 // Digits taken one by one before the text is measured: most operands end within them, and
 // past them eight at a time is faster.
 constexpr int32_t kFirstDigits = 8;
@@ -59,31 +83,46 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     int32_t i = negative;
     uint64_t firstValue = 0;
     for (;; ++i) {
-        if (IsDigit(text[i]) && digits < kFirstDigits) {
-            out[digits++] = text[i];
-            firstValue = firstValue * 10 + static_cast<uint64_t>(text[i] - '0');
-        } else if (text[i] == decimal && decimalAt < 0) {
+        // Each character is loaded once: a store to the register could be the text as far as
+        // the compiler knows, and would make it load the character again.
+        const char ch = text[i];
+        const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(ch) - '0');
+        if (digit < 10 && digits < kFirstDigits) {
+            out[digits++] = ch;
+            firstValue = firstValue * 10 + digit;
+        } else if (ch == decimal && decimalAt < 0) {
             decimalAt = digits;
         } else {
             break;
         }
     }
-    Value value{0, firstValue, digits};
-    int32_t length = i;
-    if (text[i] != '\0') {
-        const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
-        if (i + rest > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
-        length = i + static_cast<int32_t>(rest);
+    if (text[i] == '\0') {
+        // The whole text: within every limit.
+        RegSetLength(r, digits);
+        *operand = Operand{digits, decimalAt >= 0 ? digits - decimalAt : 0, negative, Wide{firstValue}};
+        return Condition::None;
     }
+    Value value{0, firstValue, digits};
+    const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
+    if (i + rest > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
+    const int32_t length = i + static_cast<int32_t>(rest);
+    const bool gather = length <= kGatheredLength;
     while (i < length) {
-        // Whole words of eight digits, the bulk of a long number, in a tight loop: each is
-        // stored at the next free place, which has room, as digits never outrun the text.
-        // Their value is wanted only while they are few.
+        // Whole runs of digits, the bulk of a long number, in tight loops, sixteen at a time
+        // in a long text (whose value is not gathered), then eight: each run is stored at
+        // the next free place, which has room, as digits never outrun the text.
+        while (!gather && i + 16 <= length) {
+            const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            if (!SixteenDigits(characters)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + digits), characters);
+            digits += 16;
+            i += 16;
+        }
         while (i + 8 <= length) {
             uint64_t word = swar::Load(text + i);
             if ((~swar::DigitBytes(word) & swar::kHighBits) != 0) break;
             swar::Store(out + digits, word);
-            if (digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
+            if (gather && digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
             digits += 8;
             i += 8;
         }
@@ -94,14 +133,14 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
             uint64_t word = WordAt(text, i, length);
             swar::Store(out + digits, word);
             run = __builtin_ctzll(~swar::DigitBytes(word) & swar::kHighBits) / 8;
-            if (run > 0 && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
+            if (run > 0 && gather && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
         } else {
             uint64_t runValue = 0;
             for (; i + run < length && IsDigit(text[i + run]); ++run) {
                 out[digits + run] = text[i + run];
                 runValue = runValue * 10 + static_cast<uint64_t>(text[i + run] - '0');
             }
-            if (digits <= kWideDigits) value.Append(runValue, run);
+            if (gather && digits <= kWideDigits) value.Append(runValue, run);
         }
         digits += run;
         i += run;
@@ -120,7 +159,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
     *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
-                       digits <= kWideDigits ? value.Total() : Wide{0}};
+                       digits > kWideDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
     return Condition::None;
 }
 

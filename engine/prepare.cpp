@@ -40,7 +40,7 @@ Condition LineUp(Operation operation, const Operand& a, const Operand& b, int32_
 
 Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberFormat& format,
                            Shifts* shifts) {
-    int64_t quotientDigits = std::max({a.fraction, format.fixedPlaces, format.quotientDigits});
+    int64_t quotientDigits = std::max({a.fraction, format.LeastPlaces(), format.quotientDigits});
     // The divisor's fraction digits move both operands' points; then the dividend gets
     // the zeros for the quotient's fraction digits and one for the guard digit.
     shifts->a = b.fraction + (quotientDigits - a.fraction) + 1;
@@ -83,7 +83,7 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     Shifts shifts;
     Condition lined = operation == Operation::Divide
                           ? ScaleForDivision(a, b, format, &shifts)
-                          : LineUp(operation, a, b, std::max(format.fixedPlaces, 0), &shifts);
+                          : LineUp(operation, a, b, format.LeastPlaces(), &shifts);
     if (lined != Condition::None) return lined;
     workArea->negA = a.negative;
     workArea->negB = b.negative;

@@ -30,6 +30,11 @@ struct NumberFormat {
     bool groupThousands;
     int32_t fixedPlaces;     // fraction digits of every result, or kFloating
     int32_t quotientDigits;  // least fraction digits of a quotient (divisionDigits)
+
+    // Whether every result has exactly fixedPlaces fraction digits.
+    bool Fixed() const { return fixedPlaces != kFloating; }
+    // The fraction digits every result has at least: fixedPlaces in fixed mode, else none.
+    int32_t LeastPlaces() const { return Fixed() ? fixedPlaces : 0; }
 };
 
 // *format := the settings as one operation reads them; Condition::InvalidSettings, leaving

@@ -79,10 +79,14 @@ inline uint64_t LeadingDigitsValue(uint64_t word, size_t n) {
     return ParseEight(shift == 0 ? word : (word << shift) | zeros);
 }
 
-// How many of digits[0, length) are leading "0"s, eight at a time while eight remain.
+// How many of digits[0, length) are leading "0"s, eight at a time while eight remain: the
+// first byte that differs from "0" is the lowest set byte of the word's difference.
 inline int32_t LeadingZeros(const char* digits, int32_t length) {
     int32_t zeros = 0;
-    while (zeros + 8 <= length && Load(digits + zeros) == kZeros) zeros += 8;
+    for (; zeros + 8 <= length; zeros += 8) {
+        uint64_t difference = Load(digits + zeros) ^ kZeros;
+        if (difference != 0) return zeros + __builtin_ctzll(difference) / 8;
+    }
     while (zeros < length && digits[zeros] == '0') ++zeros;
     return zeros;
 }

@@ -1,5 +1,5 @@
 // 128-bit unsigned integers: the machine words that short operands are read into and that
-// the word kernels compute on.
+// the word kernels compute on, and the double words of the limb kernels.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -8,6 +8,10 @@
 namespace grox {
 
 __extension__ typedef unsigned __int128 Wide;
+
+inline constexpr Wide Join(uint64_t high, uint64_t low) { return (Wide{high} << 64) | low; }
+inline constexpr uint64_t High(Wide value) { return static_cast<uint64_t>(value >> 64); }
+inline constexpr uint64_t Low(Wide value) { return static_cast<uint64_t>(value); }
 
 // Digits whose value always fits a Wide: 10^38 - 1 < 2^128 - 1.
 constexpr int32_t kWideDigits = 38;

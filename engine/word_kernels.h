@@ -1,6 +1,7 @@
 // The word kernels: the four operations on operands that fit 128-bit integers, each
-// writing its raw result to a register as a digit string without leading zeros, the form
-// the register kernels leave theirs in, so that one finisher finishes both alike.
+// writing its raw result to a register as a digit string of 16, 32 or 38 digits, leading
+// zeros included, as the register kernels leave theirs, so that one finisher finishes both
+// alike.
 #pragma once
 #include <cstdint>
 

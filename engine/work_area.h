@@ -10,14 +10,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/capacities.h"
+
 namespace grox {
 
 constexpr int32_t kRegisterCount = 9;
-constexpr int32_t kRegisterBytes = 2048;
-// Characters a register holds at most, before its terminator.
-constexpr int32_t kRegisterCapacity = kRegisterBytes - 1;
-// The longest text a growing primitive builds, and so the longest operand and result text.
-constexpr int32_t kTextLimit = kRegisterCapacity - 1;
 
 // Register roles.
 constexpr int32_t kOperandA = 0;  // operand A's digits, lined up in place; the dividend

@@ -197,19 +197,25 @@ TEST_F(EngineOperations, NotLess) {
     }
 }
 
+// The digits of a word result at the width the word kernels write it: 16, 32 or 38.
+std::string Padded(const std::string& digits) {
+    size_t width = digits.size() <= 16 ? 16 : digits.size() <= 32 ? 32 : 38;
+    return std::string(width - digits.size(), '0') + digits;
+}
+
 TEST_F(EngineOperations, WordKernels) {
     AddWords(kWidePowersOfTen[37] - 1, kWidePowersOfTen[37] - 1, 2);
     EXPECT_EQ(Text(2), "1" + std::string(36, '9') + "8");
     AddWords(kWidePowersOfTen[19], 7, 2);  // a low half with leading zeros
-    EXPECT_EQ(Text(2), "1" + std::string(18, '0') + "7");
+    EXPECT_EQ(Text(2), Padded("1" + std::string(18, '0') + "7"));
     EXPECT_TRUE(SubtractWords(1, 100, 2));
-    EXPECT_EQ(Text(2), "99");
+    EXPECT_EQ(Text(2), Padded("99"));
     EXPECT_FALSE(SubtractWords(5, 5, 2));
-    EXPECT_EQ(Text(2), "0");
+    EXPECT_EQ(Text(2), Padded("0"));
     MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[19] - 1, 2);
-    EXPECT_EQ(Text(2), std::string(18, '9') + "8" + std::string(18, '0') + "1");
+    EXPECT_EQ(Text(2), Padded(std::string(18, '9') + "8" + std::string(18, '0') + "1"));
     ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
-    EXPECT_EQ(Text(2), "3");
+    EXPECT_EQ(Text(2), Padded("3"));
     EXPECT_EQ(workArea->inexact, 1);
     ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2), Condition::None);
     EXPECT_EQ(Text(2), std::string(38, '1'));
@@ -217,6 +223,15 @@ TEST_F(EngineOperations, WordKernels) {
     Put(2, "untouched");
     EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
     EXPECT_EQ(Text(2), "untouched");
+    // Each width on both sides of its limit.
+    for (int digits : {1, 15, 16, 17, 19, 20, 31, 32, 33, 37, 38}) {
+        for (Wide value : {kWidePowersOfTen[digits - 1], kWidePowersOfTen[digits] - 1}) {
+            AddWords(value, 0, 2);
+            std::string expected;
+            for (Wide rest = value; rest != 0; rest /= 10) expected.insert(expected.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+            EXPECT_EQ(Text(2), Padded(expected)) << digits;
+        }
+    }
 }
 
 TEST_F(EngineOperations, MultiplyMagnitudes) {

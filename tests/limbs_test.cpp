@@ -101,7 +101,7 @@ TEST(Limbs, WideDivisionByAnInvariantAgreesWithHardwareDivision) {
             uint64_t high = round % 3 == 0 ? divisor - 1 : rng() % divisor;
             uint64_t low = round % 5 == 0 ? ~uint64_t{0} : rng();
             QuotientAndRemainder got = DivideWide(high, low, Reciprocal(divisor));
-            DoubleWord dividend = Join(high, low);
+            Wide dividend = Join(high, low);
             ASSERT_EQ(got.quotient, static_cast<uint64_t>(dividend / divisor)) << divisor << " " << high << " " << low;
             ASSERT_EQ(got.remainder, static_cast<uint64_t>(dividend % divisor)) << divisor << " " << high << " " << low;
         }

@@ -1,0 +1,67 @@
+// Machine words written as decimal digits, at fixed widths with their leading zeros, so
+// that a word's digits never wait on one another: the way the limb kernels and the word
+// kernels write their raw results; and sixteen digits read back into a word.
+//
+// WriteSixteenDigits(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20, out)
+// writes the 32 digits "00000000000100000000000000000000" and returns 32.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "engine/wide.h"
+
+namespace grox {
+
+constexpr uint64_t kTenToEight = 100000000;
+
+// The digit characters "00" to "99", two by two.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// out[0, 2) := the two digits of pair < 100.
+inline void WriteDigitPair(char* out, uint32_t pair) { std::memcpy(out, kDigitPairs + 2 * pair, 2); }
+
+// out[0, 16) := the sixteen digits of value < 10^16, in the 16-byte vector registers every
+// x86-64 processor has: two halves of eight digits, each split into two groups of four by a
+// multiplication with a reciprocal of 10^4; each group into two pairs, each pair into two
+// digits, in 16-bit lanes (x / 100 = (x * 5243) >> 19 below 10^4, x / 10 = (x * 103) >> 10
+// below 100), the first of each in the lower half of its lane, so that the digits come out
+// in order.
+inline void WriteSixteenDigits(char* out, uint64_t value) {
+    const __m128i halves = _mm_set_epi64x(static_cast<int64_t>(value % kTenToEight), static_cast<int64_t>(value / kTenToEight));
+    const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i lastFours = _mm_sub_epi32(halves, _mm_mul_epu32(fours, _mm_set1_epi32(10000)));
+    const __m128i groups = _mm_or_si128(fours, _mm_slli_epi64(lastFours, 32));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(groups, _mm_set1_epi32(5243)), 3);
+    const __m128i lastPairs = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100)));
+    const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(lastPairs, 16));
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pairs, _mm_set1_epi16(103)), 10);
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+}
+
+// The value of the sixteen digit characters at digits, in 16-byte vector registers: each
+// pair of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
+// neighbouring lanes.
+inline uint64_t ParseSixteenDigits(const char* digits) {
+    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), _mm_set1_epi8('0'));
+    // A lane's first digit is its low byte.
+    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                        _mm_srli_epi16(values, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | (1 << 16)));
+    const auto upper = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto lower = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return uint64_t{upper} * kTenToEight + lower;
+}
+
+// Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
+// the fewest of those that hold it; returns how many.
+int32_t WriteWideDigits(Wide value, char* out);
+
+}  // namespace grox
