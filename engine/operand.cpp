@@ -4,14 +4,13 @@
 
 #include <emmintrin.h>
 
+#include "engine/number_characters.h"
 #include "engine/swar.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
 namespace {
-
-bool IsDigit(char ch) { return static_cast<unsigned char>(ch - '0') < 10; }
 
 // The next up to eight characters from text[i], the first in the lowest byte, in a text of
 // `length` (at least 8) characters: when fewer than eight remain, the last eight are read and
@@ -79,7 +78,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     int32_t decimalAt = -1;  // digits before the decimal character
     // First, character by character, what most operands consist of: a leading "-", then
     // digits and one decimal character.
-    int32_t negative = text[0] == '-' ? 1 : 0;
+    int32_t negative = text[0] == kMinusSign ? 1 : 0;
     int32_t i = negative;
     uint64_t firstValue = 0;
     for (;; ++i) {
@@ -147,7 +146,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
         if (i == length) break;
         // Then the character that ended the run.
         char ch = text[i++];
-        if (ch == '-') {
+        if (ch == kMinusSign) {
             if (digits > 0 || negative || decimalAt >= 0) return Condition::InvalidOperand;  // a sign only comes first
             negative = 1;
         } else if (ch == decimal) {
