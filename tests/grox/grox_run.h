@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,6 +77,16 @@ inline GroxRun RunGrox(const std::vector<std::string>& args, const std::string& 
     if (redirection.out.empty()) run.out = ReadFile(out);
     if (redirection.err.empty()) run.err = ReadFile(err);
     return run;
+}
+
+// The terminal sends SIGINT for a Ctrl-C and only then throws away the output it holds, so
+// a prompt that grox writes at once in answer could be thrown away with it and never reach
+// the test. NOFLSH keeps the output.
+inline void KeepOutputOnInterrupt(int terminal) {
+    termios modes{};
+    if (tcgetattr(terminal, &modes) != 0) return;
+    modes.c_lflag |= NOFLSH;
+    tcsetattr(terminal, TCSANOW, &modes);
 }
 
 // Reads from a pseudo-terminal until `text` appears, the terminal closes or ten seconds

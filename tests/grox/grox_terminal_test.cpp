@@ -161,6 +161,7 @@ protected:
         if (pid_ == 0) {
             setsid();
             ioctl(follower, TIOCSCTTY, 0);  // Ctrl-C on the terminal then interrupts grox
+            KeepOutputOnInterrupt(follower);
             int output = outputPath.empty() ? follower : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(follower, 0);
             dup2(output, 1);

@@ -385,6 +385,7 @@ protected:
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
+            KeepOutputOnInterrupt(STDIN_FILENO);
             setenv("TERM", "dumb", 1);
             setenv("XDG_STATE_HOME", stateDirectory_.c_str(), 1);
             execl(GROX_PROGRAM, GROX_PROGRAM, static_cast<char*>(nullptr));
