@@ -72,7 +72,7 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
     for (int32_t length = 1; length <= kRegisterCapacity; ++length) {
         std::string digits = Digits(rng, length);
         std::vector<Limb> limbs(kMaxLimbs);
-        int32_t count = DigitsToLimbs(digits.data(), length, limbs.data());
+        int32_t count = DigitsToLimbs(digits.data(), length, 0, limbs.data());
         ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << "length " << length;
         limbs.resize(static_cast<size_t>(count));
         for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << "length " << length;
@@ -88,6 +88,29 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
         std::string cut(own.size(), '?');
         LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
         ASSERT_EQ(cut, own) << "length " << length;
+    }
+    mpz_clears(expected, got, nullptr);
+}
+
+// Digits read with zeros after them that are never written: every count of zeros, whole
+// limbs and parts of one, on every length that leaves room for them.
+TEST(Limbs, ConversionWithUnwrittenZerosAgreesWithGmp) {
+    std::mt19937_64 rng(9);
+    mpz_t expected, got;
+    mpz_inits(expected, got, nullptr);
+    for (int32_t length = 0; length <= kRegisterCapacity; length += length < 80 ? 1 : 37) {
+        for (int32_t zeros = 0; length + zeros <= kRegisterCapacity; zeros += zeros < 40 ? 1 : 97) {
+            std::string digits = Digits(rng, length);
+            std::vector<Limb> limbs(kMaxLimbs, 12345);
+            int32_t count = DigitsToLimbs(digits.data(), length, zeros, limbs.data());
+            ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << length << " " << zeros;
+            limbs.resize(static_cast<size_t>(count));
+            for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << length << " " << zeros;
+            std::string scaled = digits + std::string(static_cast<size_t>(zeros), '0');
+            mpz_set_str(expected, ("0" + scaled).c_str(), 10);
+            ToMpz(got, limbs);
+            ASSERT_EQ(mpz_cmp(got, expected), 0) << length << " " << zeros << ": " << digits;
+        }
     }
     mpz_clears(expected, got, nullptr);
 }
