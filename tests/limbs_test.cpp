@@ -169,6 +169,54 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
     mpz_clears(u, v, q, r, got, nullptr);
 }
 
+// Divisors of two and three limbs, the shortest that the binary kernel takes, over every
+// dividend length: smallest and largest divisors of their length (10^18, 10^36 - 1), top
+// words just at or over a power of two, and remainders of zero and of v - 1.
+TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
+    std::mt19937_64 rng(11);
+    mpz_t u, v, q, r, got;
+    mpz_inits(u, v, q, r, got, nullptr);
+    for (int32_t countV = 2; countV <= kShortDivisorLimbs; ++countV) {
+        for (int32_t countU = countV; countU <= kMaxLimbs; ++countU) {
+            for (int round = 0; round < 60; ++round) {
+                std::vector<Limb> dividend = Limbs(rng, countU);
+                std::vector<Limb> divisor = Limbs(rng, countV);
+                if (round % 10 == 0) divisor = std::vector<Limb>(static_cast<size_t>(countV), kLimbBase - 1);
+                if (round % 10 == 1) {
+                    divisor.assign(static_cast<size_t>(countV), 0);
+                    divisor.back() = 1;
+                }
+                ToMpz(u, dividend);
+                ToMpz(v, divisor);
+                if (round % 10 == 2) {
+                    // A power of two near the divisor's size, or one more or less.
+                    mpz_set_ui(v, 1);
+                    mpz_mul_2exp(v, v, static_cast<mp_bitcnt_t>(mpz_sizeinbase(v, 2) + 60 * (countV - 1) + rng() % 55));
+                    if (rng() % 2) (rng() % 2 ? mpz_add_ui : mpz_sub_ui)(v, v, 1);
+                    divisor = FromMpz(v);
+                    if (static_cast<int32_t>(divisor.size()) != countV) continue;
+                }
+                if (round % 10 >= 7 && countU > countV) {
+                    mpz_tdiv_q(q, u, v);
+                    mpz_mul(u, q, v);
+                    if (round % 10 == 8) mpz_add(u, u, v), mpz_sub_ui(u, u, 1);
+                    if (mpz_sgn(u) == 0) mpz_set(u, v);
+                    dividend = FromMpz(u);
+                    if (static_cast<int32_t>(dividend.size()) != countU) continue;
+                }
+                std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
+                int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
+                mpz_tdiv_qr(q, r, u, v);
+                for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
+                ToMpz(got, quotient);
+                ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
+                ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+            }
+        }
+    }
+    mpz_clears(u, v, q, r, got, nullptr);
+}
+
 TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
     std::mt19937_64 rng(10);
     mpz_t a, b, p, got;
