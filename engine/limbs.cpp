@@ -45,7 +45,9 @@ Limb ParseTrailing(const char* end, int32_t count, int32_t available) {
         return swar::TrailingDigitsValue(swar::Load(end - 16), static_cast<size_t>(count - 8)) * kTenToEight +
                swar::ParseEight(swar::Load(end - 8));
     }
-    return ParseLeading(end - count, count, count);
+    Limb value = 0;
+    for (const char* digit = end - count; digit < end; ++digit) value = value * 10 + static_cast<Limb>(*digit - '0');
+    return value;
 }
 
 // The eighteen digits of one limb.
