@@ -1,5 +1,6 @@
 #include "engine/divide.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/limb_divide.h"
@@ -8,14 +9,15 @@
 
 namespace grox {
 
-Condition DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
+Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits) {
     assert(q != a && q != b);
+    assert(leastDigits >= 0 && leastDigits <= kRegisterCapacity);
     Limb dividend[kMaxLimbs];
     Limb divisor[kMaxLimbs];
     Limb quotient[kMaxLimbs];
-    int32_t length = RegLength(a);
-    int32_t countU = DigitsToLimbs(RegText(a), length, dividend);
-    int32_t countV = DigitsToLimbs(RegText(b), RegLength(b), divisor);
+    const int32_t dividendDigits = RegLength(a) + zeros;
+    int32_t countU = DigitsToLimbs(RegText(a), RegLength(a), zeros, dividend);
+    int32_t countV = DigitsToLimbs(RegText(b), RegLength(b), 0, divisor);
     if (countV == 0) return Condition::DivisionByZero;
     int32_t countQ = 0;
     if (countU < countV) {
@@ -23,9 +25,12 @@ Condition DivideMagnitudes(int32_t a, int32_t b, int32_t q) {
     } else {
         workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient);
         countQ = countU - countV + 1;
+        // The top limb may be zero: the first step's estimate often is.
+        if (quotient[countQ - 1] == 0) --countQ;
     }
-    LimbsToDigits(quotient, countQ, RegText(q), length);
-    RegSetLength(q, length);
+    const int32_t width = std::max(leastDigits, std::min(countQ * kLimbDigits, dividendDigits));
+    LimbsToDigits(quotient, countQ, RegText(q), width);
+    RegSetLength(q, width);
     return Condition::None;
 }
 

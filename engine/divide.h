@@ -6,10 +6,14 @@
 
 namespace grox {
 
-// q := the integer quotient a / b with exactly length(a) digits, leading zeros included
-// ("1" and ten zeros by "3" gives "03333333333"); inexact := 1 when the remainder is not
-// zero, else 0. Condition::DivisionByZero, leaving q as it was, when b holds no digit
-// other than "0". a and b are unchanged; q is neither.
-Condition DivideMagnitudes(int32_t a, int32_t b, int32_t q);
+// q := the integer quotient of a's digits followed by `zeros` zeros (the dividend, scaled
+// without writing them) by b, right-aligned in at least `leastDigits` digits; beyond those,
+// leading zeros only to fill its top 18-digit limb, and never more digits than the
+// dividend has ("1" with ten zeros by "3" gives "3333333333" for leastDigits up to 10,
+// "03333333333" for 11). inexact := 1 when the remainder is not zero, else 0.
+// Condition::DivisionByZero, leaving q as it was, when b holds no digit other than "0".
+// a and b are unchanged; q is neither. Precondition: length(a) + zeros and leastDigits
+// are at most kRegisterCapacity.
+Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits);
 
 }  // namespace grox

@@ -90,7 +90,8 @@ Condition Multiply(const PreparedOperands& operands, const NumberFormat& format,
 
 Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output) {
     Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)
-                                         : DivideMagnitudes(kOperandA, kOperandB, kResult);
+                                         : DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult,
+                                                            workArea->resultScale);
     if (divided != Condition::None) return divided;
     return Finish(format, true, RegText(kResult), RegLength(kResult), output);
 }

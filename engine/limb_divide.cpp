@@ -57,6 +57,140 @@ int32_t DivideBySmall(const Limb* u, int32_t count, Limb divisor, Limb* quotient
     return remainder != 0;
 }
 
+// Division by a divisor of two or three limbs, held as one binary number of three words
+// (under 10^54 < 2^180), shifted left until its top bit is bit 191: each step takes the
+// remainder times the base plus the next dividend limb (four words, under the divisor
+// times the base), estimates the quotient limb from its top three words over the
+// divisor's top two by one 3-by-2 word division with a reciprocal worked out once
+// (Möller and Granlund, 2011, algorithms 5 and 6), and subtracts the estimate times the
+// divisor exactly. The estimate is the quotient limb or one more, so that one addition
+// corrects it; every remainder is exact, and nothing is left to settle.
+struct ShortDivisor {
+    uint64_t d2, d1, d0;  // the shifted divisor, d2 with its top bit set
+    uint64_t inverse;     // the 3-by-2 reciprocal of (d2, d1)
+    int shift;            // bits the divisor was shifted left by
+};
+
+// The reciprocal floor((2^192 - 1) / (d1 * 2^64 + d0)) - 2^64 of a two-word number whose
+// top bit is set: the one-word reciprocal of d1, adjusted for d0.
+uint64_t ThreeByTwoInverse(uint64_t d1, uint64_t d0) {
+    uint64_t v = Reciprocal(d1).inverse;
+    uint64_t p = d1 * v + d0;
+    if (p < d0) {
+        --v;
+        if (p >= d1) {
+            --v;
+            p -= d1;
+        }
+        p -= d1;
+    }
+    Wide t = Wide{v} * d0;
+    p += High(t);
+    if (p < High(t)) {
+        --v;
+        if (p > d1 || (p == d1 && Low(t) >= d0)) --v;
+    }
+    return v;
+}
+
+ShortDivisor ShortDivisorOf(const Limb* v, int32_t countV) {
+    // The value: (v2 * base + v1) * base + v0 in three words.
+    Wide upper = Wide{countV == 3 ? v[2] : 0} * kLimbBase + v[1];
+    Wide low = Wide{Low(upper)} * kLimbBase + v[0];
+    Wide high = Wide{High(upper)} * kLimbBase + High(low);
+    uint64_t w2 = High(high), w1 = Low(high), w0 = Low(low);
+    // The shift puts the top bit at bit 191: whole words first (the value is at least the
+    // base, so at most two).
+    int shift = 0;
+    while (w2 == 0) {
+        w2 = w1;
+        w1 = w0;
+        w0 = 0;
+        shift += 64;
+    }
+    int bits = __builtin_clzll(w2);
+    if (bits > 0) {
+        w2 = (w2 << bits) | (w1 >> (64 - bits));
+        w1 = (w1 << bits) | (w0 >> (64 - bits));
+        w0 <<= bits;
+    }
+    return {w2, w1, w0, ThreeByTwoInverse(w2, w1), shift + bits};
+}
+
+// The quotient q of (n2, n1, n0) by (d2, d1) and its remainder (*r1, *r0), for
+// (n2, n1) < (d2, d1).
+uint64_t DivideThreeByTwo(uint64_t n2, uint64_t n1, uint64_t n0, const ShortDivisor& d, uint64_t* r1, uint64_t* r0) {
+    Wide q = Wide{d.inverse} * n2 + Join(n2, n1);
+    uint64_t q1 = High(q), q0 = Low(q);
+    uint64_t high = n1 - q1 * d.d2;
+    Wide r = Join(high, n0) - Wide{d.d1} * q1 - Join(d.d2, d.d1);
+    ++q1;
+    if (High(r) >= q0) {
+        --q1;
+        r += Join(d.d2, d.d1);
+    }
+    if (r >= Join(d.d2, d.d1)) [[unlikely]] {
+        ++q1;
+        r -= Join(d.d2, d.d1);
+    }
+    *r1 = High(r);
+    *r0 = Low(r);
+    return q1;
+}
+
+// value << shift in three words, for value << shift under 2^192.
+struct ThreeWords {
+    uint64_t w2, w1, w0;
+};
+ThreeWords ShiftedWords(Wide value, int shift) {
+    if (shift >= 128) return {Low(value) << (shift - 128), 0, 0};
+    if (shift >= 64) {
+        Wide moved = value << (shift - 64);
+        return {High(moved), Low(moved), 0};
+    }
+    Wide moved = value << shift;
+    return {shift == 0 ? 0 : High(value) >> (64 - shift), High(moved), Low(moved)};
+}
+
+int32_t DivideByShort(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient) {
+    const ShortDivisor d = ShortDivisorOf(v, countV);
+    // The remainder, shifted like the divisor: under it, so three words. It starts as the
+    // dividend's top countV - 1 limbs, under the divisor.
+    Wide top = countV == 3 ? Wide{u[countU - 1]} * kLimbBase + u[countU - 2] : Wide{u[countU - 1]};
+    ThreeWords r = ShiftedWords(top, d.shift);
+    for (int32_t j = countU - countV; j >= 0; --j) {
+        // n = r * base + (u[j] << shift), four words, under the divisor times the base
+        // (under 2^252), so that its top two words are under the divisor's.
+        Wide p0 = Wide{r.w0} * kLimbBase;
+        Wide p1 = Wide{r.w1} * kLimbBase;
+        Wide p2 = Wide{r.w2} * kLimbBase;
+        ThreeWords limb = ShiftedWords(u[j], d.shift);
+        Wide low = Join(Low(p1), 0) + p0;
+        Wide high = p2 + High(p1) + (low < p0 ? 1 : 0);
+        Wide lowSum = low + Join(limb.w1, limb.w0);
+        high += limb.w2 + (lowSum < low ? 1 : 0);
+        // Estimate from the top three words, then take the estimate times d0 from the
+        // remainder (e1, e0, n0); a borrow out means the estimate was one too many.
+        uint64_t e1, e0;
+        uint64_t q = DivideThreeByTwo(High(high), Low(high), High(lowSum), d, &e1, &e0);
+        Wide product = Wide{q} * d.d0;
+        unsigned long long rest;
+        unsigned long long borrow = __builtin_usubll_overflow(Low(lowSum), Low(product), &rest);
+        Wide middle = Join(e1, e0);
+        Wide taken = Wide{High(product)} + borrow;
+        bool negative = middle < taken;
+        middle -= taken;
+        if (negative) [[unlikely]] {
+            --q;
+            unsigned long long c = __builtin_uaddll_overflow(rest, d.d0, &rest);
+            middle += Join(d.d2, d.d1) + c;
+        }
+        quotient[j] = q;
+        r = {High(middle), Low(middle), rest};
+    }
+    return (r.w2 | r.w1 | r.w0) != 0;
+}
+
 // value = carry * base + limb with limb in [0, base), for |value| < kCarryRange: shifted
 // by a multiple of the base that makes it positive, it divides unsigned.
 constexpr Wide kCarryRange = kLimbBase * ((Wide{1} << 127) / kLimbBase);
@@ -192,6 +326,7 @@ Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& di
 int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient) {
     assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
     if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
+    if (countV <= kShortDivisorLimbs) return DivideByShort(u, countU, v, countV, quotient);
 
     // Long division in base 10^18, one quotient limb per step, on signed 128-bit limbs whose
     // carries wait, so that the columns of a step do not wait on each other.

@@ -1,5 +1,6 @@
 #include "engine/limbs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -35,6 +36,20 @@ Limb ParseLeading(const char* digits, int32_t count, int32_t available) {
     return value;
 }
 
+// The value of the `count` (under 18) characters before end, all digits; reads no
+// character before end - available (available >= count): a word or two that end at end,
+// the characters in front of the count taken as zeros.
+Limb ParseTrailing(const char* end, int32_t count, int32_t available) {
+    if (count <= 8 && available >= 8) return swar::TrailingDigitsValue(swar::Load(end - 8), static_cast<size_t>(count));
+    if (count <= 16 && available >= 16) {
+        return swar::TrailingDigitsValue(swar::Load(end - 16), static_cast<size_t>(count - 8)) * kTenToEight +
+               swar::ParseEight(swar::Load(end - 8));
+    }
+    Limb value = 0;
+    for (const char* digit = end - count; digit < end; ++digit) value = value * 10 + static_cast<Limb>(*digit - '0');
+    return value;
+}
+
 // The eighteen digits of one limb.
 void WriteLimb(char* out, Limb value) {
     WriteDigitPair(out, static_cast<uint32_t>(value / kTenToSixteen));
@@ -48,10 +63,17 @@ int32_t SignificantCount(const Limb* limbs, int32_t count) {
 
 }  // namespace
 
-int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs) {
-    assert(length <= kRegisterCapacity);
+int32_t DigitsToLimbs(const char* digits, int32_t length, int32_t zeros, Limb* limbs) {
+    assert(zeros >= 0 && length + zeros <= kRegisterCapacity);
     int32_t count = 0;
+    for (; zeros >= kLimbDigits; zeros -= kLimbDigits) limbs[count++] = 0;
     int32_t end = length;
+    if (zeros > 0 && end > 0) {
+        // The lowest limb read: its last digits are zeros.
+        int32_t take = std::min(kLimbDigits - zeros, end);
+        limbs[count++] = ParseTrailing(digits + length, take, length) * static_cast<Limb>(kWidePowersOfTen[static_cast<size_t>(zeros)]);
+        end -= take;
+    }
     for (; end >= kLimbDigits; end -= kLimbDigits) limbs[count++] = ParseLimb(digits + end - kLimbDigits);
     // The leading limb has fewer digits.
     if (end > 0) limbs[count++] = ParseLeading(digits, end, length);

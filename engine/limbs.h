@@ -26,10 +26,12 @@ inline QuotientAndRemainder SplitAtBase(Wide value) {
     return DivideWide(High(value), Low(value), kBase);
 }
 
-// limbs := the value of digits[0, length); returns the limb count without leading zero
-// limbs (0 for the value zero). Precondition: length <= kRegisterCapacity, so that limbs,
-// with room for kMaxLimbs, holds them all.
-int32_t DigitsToLimbs(const char* digits, int32_t length, Limb* limbs);
+// limbs := the value of digits[0, length) followed by `zeros` zeros, which are never
+// written out: whole limbs of them are zero limbs, the rest a power of ten on the lowest
+// limb read. Returns the limb count without leading zero limbs (0 for the value zero).
+// Precondition: length + zeros <= kRegisterCapacity, so that limbs, with room for
+// kMaxLimbs, holds them all.
+int32_t DigitsToLimbs(const char* digits, int32_t length, int32_t zeros, Limb* limbs);
 
 // digits[0, length) := the value of limbs[0, count), right-aligned with leading zeros.
 // Precondition: the value has at most `length` digits.

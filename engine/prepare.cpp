@@ -88,9 +88,12 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     workArea->negA = a.negative;
     workArea->negB = b.negative;
     prepared->inWords = kernels == Kernels::Fitting && FitWords(operation, a, b, shifts);
+    prepared->zerosA = 0;
     if (prepared->inWords) {
         prepared->a = ShiftWord(a.value, shifts.a);
         prepared->b = ShiftWord(b.value, shifts.b);
+    } else if (operation == Operation::Divide) {
+        prepared->zerosA = static_cast<int32_t>(shifts.a);
     } else {
         // Room was measured above.
         [[maybe_unused]] int32_t appended = RegAppendN(kOperandA, '0', static_cast<int32_t>(shifts.a)) &

@@ -20,6 +20,7 @@ enum class Kernels { Fitting, Registers };
 // The operands, lined up, as the chosen kernels take them.
 struct PreparedOperands {
     bool inWords;  // true: a and b below; false: the digit strings in registers 0 and 1
+    int32_t zerosA;  // registers: the zeros register 0's digits stand for at their end, unwritten
     Wide a;        // operand A as an integer over its lined-up fraction digits; the dividend
     Wide b;        // operand B, lined up; the divisor
 };
@@ -35,7 +36,8 @@ struct PreparedOperands {
 //    of ten and extended, so that a / b read with fracA fraction digits is the quotient cut
 //    after fracA digits: fracA = resultScale = the largest of the dividend's own fraction
 //    digits, fixedPlaces and quotientDigits, plus one guard digit; fracB = the divisor's
-//    fraction digits.
+//    fraction digits. On the register kernels the dividend's zeros are not written
+//    out but counted in zerosA (the kernels scale by them as they read the digits).
 // Returns Condition::InvalidOperand when an operand is refused by ReadOperand or would pass
 // kTextLimit characters once lined up (decimal character included) or extended.
 // prepared->inWords tells which kernels `kernels` chose.

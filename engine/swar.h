@@ -79,6 +79,14 @@ inline uint64_t LeadingDigitsValue(uint64_t word, size_t n) {
     return ParseEight(shift == 0 ? word : (word << shift) | zeros);
 }
 
+// The value of the last n (1 to 8) of the eight characters in word, all digits.
+inline uint64_t TrailingDigitsValue(uint64_t word, size_t n) {
+    // The characters before them become "0"s.
+    unsigned shift = static_cast<unsigned>(8 * (8 - n));
+    uint64_t before = shift == 0 ? 0 : ~uint64_t{0} >> (64 - shift);
+    return ParseEight((word & ~before) | (kZeros & before));
+}
+
 // How many of digits[0, length) are leading "0"s, eight at a time while eight remain: the
 // first byte that differs from "0" is the lowest set byte of the word's difference.
 inline int32_t LeadingZeros(const char* digits, int32_t length) {

@@ -67,7 +67,10 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
                 EXPECT_EQ(Digits(prepared.a), Digits(std::stoull("0" + std::string(row.registerA)))) << row.a;
                 EXPECT_EQ(Digits(prepared.b), Digits(std::stoull("0" + std::string(row.registerB)))) << row.b;
             } else {
-                EXPECT_EQ(Text(kOperandA), row.registerA) << row.a << " " << row.b;
+                // A dividend's zeros are counted, not written.
+                EXPECT_EQ(Text(kOperandA) + std::string(static_cast<size_t>(prepared.zerosA), '0'), row.registerA)
+                    << row.a << " " << row.b;
+                EXPECT_EQ(prepared.zerosA != 0, row.operation == Divide && Text(kOperandA) != row.registerA) << row.a;
                 EXPECT_EQ(Text(kOperandB), row.registerB) << row.a << " " << row.b;
             }
             EXPECT_EQ(workArea->fracA, row.fracA) << row.a << " " << row.b;
@@ -256,21 +259,34 @@ TEST_F(EngineOperations, MultiplyMagnitudes) {
 }
 
 TEST_F(EngineOperations, DivideMagnitudes) {
-    struct Row { std::string dividend; std::string divisor; std::string quotient; int32_t inexact; };
+    struct Row { std::string dividend; int32_t zeros; std::string divisor; int32_t leastDigits; std::string quotient; int32_t inexact; };
     const Row rows[] = {
-        {"1" + std::string(10, '0'), "3", "03333333333", 1},
-        {"22" + std::string(10, '0'), "7", "031428571428", 1},
-        {"125" + std::string(8, '0'), "100", "00125000000", 0},
-        {"1" + std::string(10, '0'), "30000000000", "00000000000", 1},
-        // 10^60 / (10^40 - 1) = 10^20, remainder 10^20
-        {"1" + std::string(60, '0'), std::string(40, '9'), std::string(40, '0') + "1" + std::string(20, '0'), 1},
+        // The quotient's leading zeros go, but for leastDigits and those of its top limb
+        // (and never past the dividend's length).
+        {"1" + std::string(10, '0'), 0, "3", 11, "03333333333", 1},
+        {"1" + std::string(10, '0'), 0, "3", 0, "03333333333", 1},
+        {"1", 10, "3", 10, "03333333333", 1},
+        {"22", 10, "7", 0, "031428571428", 1},
+        {"125", 8, "100", 2, "00125000000", 0},
+        {"1", 10, "30000000000", 11, "00000000000", 1},
+        {"1", 10, "30000000000", 0, "", 1},
+        {"0000", 30, "7", 3, "000", 0},
+        {"", 5, "7", 2, "00", 0},
+        // 10^60 / (10^40 - 1) = 10^20, remainder 10^20, by a three-limb divisor: whole limbs
+        // of zeros and a part of one, or all written.
+        {"1", 60, std::string(40, '9'), 61, std::string(40, '0') + "1" + std::string(20, '0'), 1},
+        {"1", 60, std::string(40, '9'), 1, std::string(15, '0') + "1" + std::string(20, '0'), 1},
+        {"1" + std::string(60, '0'), 0, std::string(40, '9'), 1, std::string(15, '0') + "1" + std::string(20, '0'), 1},
+        {"1", 60, std::string(40, '9'), 40, std::string(19, '0') + "1" + std::string(20, '0'), 1},
+        {"123456789", 37, "123456789", 30, std::string(8, '0') + "1" + std::string(37, '0'), 0},
     };
     for (const Row& row : rows) {
         Put(0, row.dividend);
         Put(1, row.divisor);
-        ASSERT_EQ(DivideMagnitudes(0, 1, 2), Condition::None);
-        EXPECT_EQ(Text(2), row.quotient) << row.dividend << " / " << row.divisor;
+        ASSERT_EQ(DivideMagnitudes(0, row.zeros, 1, 2, row.leastDigits), Condition::None);
+        EXPECT_EQ(Text(2), row.quotient) << row.dividend << " + " << row.zeros << " zeros / " << row.divisor;
         EXPECT_EQ(workArea->inexact, row.inexact) << row.dividend << " / " << row.divisor;
+        EXPECT_EQ(Text(0), row.dividend);
     }
     // A divisor register that holds zero ends the division at once, whatever the caller
     // tested before.
@@ -278,7 +294,7 @@ TEST_F(EngineOperations, DivideMagnitudes) {
         Put(0, "123456789");
         Put(1, zero);
         Put(2, "untouched");
-        EXPECT_EQ(DivideMagnitudes(0, 1, 2), Condition::DivisionByZero) << zero;
+        EXPECT_EQ(DivideMagnitudes(0, 3, 1, 2, 4), Condition::DivisionByZero) << zero;
         EXPECT_EQ(Text(2), "untouched");
     }
 }

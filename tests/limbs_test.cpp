@@ -72,7 +72,7 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
     for (int32_t length = 1; length <= kRegisterCapacity; ++length) {
         std::string digits = Digits(rng, length);
         std::vector<Limb> limbs(kMaxLimbs);
-        int32_t count = DigitsToLimbs(digits.data(), length, limbs.data());
+        int32_t count = DigitsToLimbs(digits.data(), length, 0, limbs.data());
         ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << "length " << length;
         limbs.resize(static_cast<size_t>(count));
         for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << "length " << length;
@@ -88,6 +88,29 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
         std::string cut(own.size(), '?');
         LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
         ASSERT_EQ(cut, own) << "length " << length;
+    }
+    mpz_clears(expected, got, nullptr);
+}
+
+// Digits read with zeros after them that are never written: every count of zeros, whole
+// limbs and parts of one, on every length that leaves room for them.
+TEST(Limbs, ConversionWithUnwrittenZerosAgreesWithGmp) {
+    std::mt19937_64 rng(9);
+    mpz_t expected, got;
+    mpz_inits(expected, got, nullptr);
+    for (int32_t length = 0; length <= kRegisterCapacity; length += length < 80 ? 1 : 37) {
+        for (int32_t zeros = 0; length + zeros <= kRegisterCapacity; zeros += zeros < 40 ? 1 : 97) {
+            std::string digits = Digits(rng, length);
+            std::vector<Limb> limbs(kMaxLimbs, 12345);
+            int32_t count = DigitsToLimbs(digits.data(), length, zeros, limbs.data());
+            ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << length << " " << zeros;
+            limbs.resize(static_cast<size_t>(count));
+            for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << length << " " << zeros;
+            std::string scaled = digits + std::string(static_cast<size_t>(zeros), '0');
+            mpz_set_str(expected, ("0" + scaled).c_str(), 10);
+            ToMpz(got, limbs);
+            ASSERT_EQ(mpz_cmp(got, expected), 0) << length << " " << zeros << ": " << digits;
+        }
     }
     mpz_clears(expected, got, nullptr);
 }
@@ -141,6 +164,54 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             ToMpz(got, quotient);
             ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
             ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+        }
+    }
+    mpz_clears(u, v, q, r, got, nullptr);
+}
+
+// Divisors of two and three limbs, the shortest that the binary kernel takes, over every
+// dividend length: smallest and largest divisors of their length (10^18, 10^36 - 1), top
+// words just at or over a power of two, and remainders of zero and of v - 1.
+TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
+    std::mt19937_64 rng(11);
+    mpz_t u, v, q, r, got;
+    mpz_inits(u, v, q, r, got, nullptr);
+    for (int32_t countV = 2; countV <= kShortDivisorLimbs; ++countV) {
+        for (int32_t countU = countV; countU <= kMaxLimbs; ++countU) {
+            for (int round = 0; round < 60; ++round) {
+                std::vector<Limb> dividend = Limbs(rng, countU);
+                std::vector<Limb> divisor = Limbs(rng, countV);
+                if (round % 10 == 0) divisor = std::vector<Limb>(static_cast<size_t>(countV), kLimbBase - 1);
+                if (round % 10 == 1) {
+                    divisor.assign(static_cast<size_t>(countV), 0);
+                    divisor.back() = 1;
+                }
+                ToMpz(u, dividend);
+                ToMpz(v, divisor);
+                if (round % 10 == 2) {
+                    // A power of two near the divisor's size, or one more or less.
+                    mpz_set_ui(v, 1);
+                    mpz_mul_2exp(v, v, static_cast<mp_bitcnt_t>(mpz_sizeinbase(v, 2) + 60 * (countV - 1) + rng() % 55));
+                    if (rng() % 2) (rng() % 2 ? mpz_add_ui : mpz_sub_ui)(v, v, 1);
+                    divisor = FromMpz(v);
+                    if (static_cast<int32_t>(divisor.size()) != countV) continue;
+                }
+                if (round % 10 >= 7 && countU > countV) {
+                    mpz_tdiv_q(q, u, v);
+                    mpz_mul(u, q, v);
+                    if (round % 10 == 8) mpz_add(u, u, v), mpz_sub_ui(u, u, 1);
+                    if (mpz_sgn(u) == 0) mpz_set(u, v);
+                    dividend = FromMpz(u);
+                    if (static_cast<int32_t>(dividend.size()) != countU) continue;
+                }
+                std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
+                int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
+                mpz_tdiv_qr(q, r, u, v);
+                for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
+                ToMpz(got, quotient);
+                ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
+                ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+            }
         }
     }
     mpz_clears(u, v, q, r, got, nullptr);
