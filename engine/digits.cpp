@@ -9,7 +9,6 @@ namespace grox {
 
 namespace {
 
-constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
 constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
 
 // out[0, 19) := the nineteen digits of value < 10^19.

@@ -15,6 +15,7 @@
 namespace grox {
 
 constexpr uint64_t kTenToEight = 100000000;
+constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
 
 // The digit characters "00" to "99", two by two.
 inline constexpr char kDigitPairs[] =

@@ -14,7 +14,6 @@
 
 namespace grox {
 
-
 struct Reciprocal {
     uint64_t divisor;     // the divisor as given, nonzero
     int shift;            // leading zero bits of the divisor

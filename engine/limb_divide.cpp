@@ -299,8 +299,8 @@ Wide ShiftedTop(SignedWide upper, SignedWide lower) {
     uint64_t lowest = Low(lowProduct) + Low(static_cast<Wide>(lower));
     uint64_t carry = lowest < Low(lowProduct) ? 1 : 0;
     SignedWide middle = static_cast<int64_t>(High(static_cast<Wide>(upper))) * kBase +
-                              static_cast<SignedWide>(High(lowProduct)) +
-                              static_cast<int64_t>(High(static_cast<Wide>(lower))) + carry;
+                        static_cast<SignedWide>(High(lowProduct)) +
+                        static_cast<int64_t>(High(static_cast<Wide>(lower))) + carry;
     if (middle < 0) return 0;
     static_assert(kEstimateShift < 64, "the shift stays within the lowest word");
     return (static_cast<Wide>(middle) << (64 - kEstimateShift)) | (lowest >> kEstimateShift);

@@ -12,7 +12,6 @@ namespace grox {
 
 namespace {
 
-constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
 static_assert(kTenToSixteen * 100 == kLimbBase, "a limb is two digits and two words of eight");
 
 // The value of eighteen digit characters: two, then sixteen.

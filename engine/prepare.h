@@ -1,6 +1,7 @@
 // Operand preparation: reads both operand texts and lines them up for their operation,
 // then chooses the kernels that run it: machine words when the lined-up operands fit one
-// and the caller allows it, the registers otherwise. Every scale rule of the four operations is here.
+// and the caller allows it, the registers otherwise. Every scale rule of the four
+// operations is here.
 #pragma once
 #include <cstdint>
 
@@ -19,10 +20,10 @@ enum class Kernels { Fitting, Registers };
 
 // The operands, lined up, as the chosen kernels take them.
 struct PreparedOperands {
-    bool inWords;  // true: a and b below; false: the digit strings in registers 0 and 1
+    bool inWords;    // true: a and b below; false: the digit strings in registers 0 and 1
     int32_t zerosA;  // registers: the zeros register 0's digits stand for at their end, unwritten
-    Wide a;        // operand A as an integer over its lined-up fraction digits; the dividend
-    Wide b;        // operand B, lined up; the divisor
+    Wide a;          // operand A as an integer over its lined-up fraction digits; the dividend
+    Wide b;          // operand B, lined up; the divisor
 };
 
 // Reads textA and textB (registers 0 and 1 receive their digits) and lines them up,
