@@ -235,7 +235,7 @@ private:
 
     Value Convert(const Value& argument, const FunctionInfo& function, size_t index, int column) const {
         if (function.parameters[index] == Value::Kind::Text) return Value::OfText(InNotation(argument, settings_.Now()));
-        if (argument.kind == Value::Kind::Integer || argument.hasInteger) return Value::OfInteger(argument.integer);
+        if (argument.kind == Value::Kind::Integer) return Value::OfInteger(argument.integer);
         if (std::optional<int32_t> n = WholeNumber(argument)) return Value::OfInteger(*n);
         std::string what = argument.kind == Value::Kind::Number ? "the number " + Printable(argument.text) : "the text " + Quoted(argument.text);
         throw ScriptError{column, "argument " + std::to_string(index + 1) + " of " + function.name + " must be " +
