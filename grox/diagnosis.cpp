@@ -75,6 +75,10 @@ std::optional<std::string> WrittenByTheModule(const SettingsRecord& record, cons
     return std::string(result);
 }
 
+std::string NamedArgument(const FunctionInfo& function, size_t index, const std::string& text) {
+    return "argument " + std::to_string(index + 1) + " of " + function.name + ", " + Quoted(text) + ", ";
+}
+
 std::vector<std::string> CutSeparators(const FunctionInfo& function, const std::vector<Value>& arguments) {
     constexpr size_t kOwnSeparators = 4;
     constexpr size_t kSeparators[] = {5, 6};
@@ -86,8 +90,8 @@ std::vector<std::string> CutSeparators(const FunctionInfo& function, const std::
         const std::string& text = arguments[i].text;
         if (text.size() <= 1) continue;
         auto first = static_cast<unsigned char>(text[0]);
-        warnings.push_back("argument " + std::to_string(i + 1) + " of " + function.name + ", " + Quoted(text) +
-                           ", is longer than one byte: the module keeps only its first, " + DescribeCharacter(text[0]) +
+        warnings.push_back(NamedArgument(function, i, text) +
+                           "is longer than one byte: the module keeps only its first, " + DescribeCharacter(text[0]) +
                            (first >= 0x80 ? ", which is no character on its own" : ""));
     }
     return warnings;

@@ -3,6 +3,7 @@
 // and the same settings the module had, then puts the verdict into words. Nothing here
 // runs unless a call has failed or a settings call has just been made.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& settings, const std:
 // worked out by the engine's own code without a call of the module (which would clear its
 // last error); nothing when arithmetic refuses it.
 std::optional<std::string> WrittenByTheModule(const SettingsRecord& settings, const std::string& number);
+
+// How a message names argument `index` of `function` by its text, ready for what is said
+// of it: "argument 1 of grox_add, "1/2", ".
+std::string NamedArgument(const FunctionInfo& function, size_t index, const std::string& text);
 
 // Warnings about the separator texts of a call of `function` that the module cuts to their
 // first byte (grox_SetOptions with its own separators); none for other calls.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "engine/number_characters.h"
 #include "text.h"
@@ -66,8 +67,13 @@ void AddOnce(std::vector<std::string>* found, std::string description) {
     if (std::find(found->begin(), found->end(), description) == found->end()) found->push_back(std::move(description));
 }
 
-}  // namespace
-
+// Characters the module ignores that usually mean something it cannot see: a sign it does
+// not read (+, U+2212 and other non-ASCII minus and plus signs), a digit it does not read
+// (non-ASCII decimal digits, superscript and subscript digits), parentheses (an accounting
+// negative) and an exponent letter after a digit. Separators, spaces, currency symbols and
+// other letters give nothing: lenient reading exists for them. Characters equal to the
+// module's own separators are never reported. Each entry describes one, such as
+// `the sign "−" (U+2212)`, in the order they first appear.
 std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands) {
     std::vector<std::string> found;
     for (size_t i = 0; i < text.size();) {
@@ -89,6 +95,8 @@ std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, ch
     }
     return found;
 }
+
+}  // namespace
 
 std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands) {
     std::vector<std::string> ignored = IgnoredMeanings(text, decimal, thousands);

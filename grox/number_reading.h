@@ -6,21 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace grox::host {
 
-// Characters the module ignores that usually mean something it cannot see: a sign it does
-// not read (+, U+2212 and other non-ASCII minus and plus signs), a digit it does not read
-// (non-ASCII decimal digits, superscript and subscript digits), parentheses (an accounting
-// negative) and an exponent letter after a digit. Separators, spaces, currency symbols and
-// other letters give nothing: lenient reading exists for them. Characters equal to the
-// module's own separators are never reported. Each entry describes one, such as
-// `the sign "−" (U+2212)`, in the order they first appear.
-std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, char thousands);
-
-// What a warning says of `text` when it holds such characters, "is read as 5: the module
-// ignores the sign "−" (U+2212)"; nothing when it holds none.
+// What a warning says of `text` when it holds characters the module ignores that usually
+// mean something it cannot see (a sign or digit it does not read, parentheses, an
+// exponent letter): "is read as 5: the module ignores the sign "−" (U+2212)"; nothing
+// when it holds none.
 std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands);
 
 // Why `text` is not a plain number under --strict ("is not a plain number: a second

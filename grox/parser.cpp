@@ -1,9 +1,5 @@
 #include "parser.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
-
 #include "lexer.h"
 #include "text.h"
 
@@ -193,14 +189,6 @@ bool ReadsAsStatement(std::string_view line, size_t at) {
 Value NumberLiteral(const std::string& text) {
     Value value = Value::OfNumber(text, kLiteralNotation);
     value.literal = true;
-    if (text.find('.') == std::string::npos) {
-        errno = 0;
-        long long n = std::strtoll(text.c_str(), nullptr, 10);
-        if (errno == 0 && n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
-            value.integer = static_cast<int32_t>(n);
-            value.hasInteger = true;
-        }
-    }
     return value;
 }
 

@@ -216,7 +216,7 @@ private:
         for (size_t i = 0; i < arguments.size(); ++i) {
             std::optional<std::string> refusal = NotPlainNumber(arguments[i].text, stored.decimalChar, stored.thousandsChar);
             if (!refusal) continue;
-            throw ScriptError{0, Argument(function, i, arguments[i]) + *refusal + " (--strict)"};
+            throw ScriptError{0, NamedArgument(function, i, arguments[i].text) + *refusal + " (--strict)"};
         }
     }
 
@@ -224,18 +224,13 @@ private:
         const Settings& stored = settings_.Stored();
         for (size_t i = 0; i < arguments.size(); ++i) {
             std::optional<std::string> lost = LostMeaning(arguments[i].text, stored.decimalChar, stored.thousandsChar);
-            if (lost) err_ << where_ << ": warning: " << Argument(function, i, arguments[i]) << *lost << '\n';
+            if (lost) err_ << where_ << ": warning: " << NamedArgument(function, i, arguments[i].text) << *lost << '\n';
         }
-    }
-
-    // "argument 1 of grox_add, "1/2", "
-    static std::string Argument(const FunctionInfo& function, size_t index, const Value& argument) {
-        return "argument " + std::to_string(index + 1) + " of " + function.name + ", " + Quoted(argument.text) + ", ";
     }
 
     Value Convert(const Value& argument, const FunctionInfo& function, size_t index, int column) const {
         if (function.parameters[index] == Value::Kind::Text) return Value::OfText(InNotation(argument, settings_.Now()));
-        if (argument.kind == Value::Kind::Integer || argument.hasInteger) return Value::OfInteger(argument.integer);
+        if (argument.kind == Value::Kind::Integer) return Value::OfInteger(argument.integer);
         if (std::optional<int32_t> n = WholeNumber(argument)) return Value::OfInteger(*n);
         std::string what = argument.kind == Value::Kind::Number ? "the number " + Printable(argument.text) : "the text " + Quoted(argument.text);
         throw ScriptError{column, "argument " + std::to_string(index + 1) + " of " + function.name + " must be " +

@@ -62,6 +62,9 @@ std::string CodePointName(char32_t value) {
 
 std::string Printable(std::string_view text) { return ShowWithCaret(text, std::string_view::npos).shown; }
 
+namespace {
+
+// The columns `text` takes on a terminal.
 size_t TextColumns(std::string_view text) {
     size_t columns = 0;
     for (size_t i = 0; i < text.size();) {
@@ -71,6 +74,8 @@ size_t TextColumns(std::string_view text) {
     }
     return columns;
 }
+
+}  // namespace
 
 std::string Wrapped(std::string_view line, size_t width, size_t indent) {
     size_t start = std::min(line.find_first_not_of(' '), line.size());

@@ -26,9 +26,6 @@ std::string CodePointName(char32_t value);
 // invalid UTF-8.
 std::string Printable(std::string_view text);
 
-// The columns `text` takes on a terminal.
-size_t TextColumns(std::string_view text);
-
 // `line` broken at spaces into lines of at most `width` columns, each line after the first
 // indented by `indent` spaces; a word longer than a line is left whole. Every line ends
 // with a newline.

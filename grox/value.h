@@ -23,15 +23,14 @@ struct Value {
     };
     Kind kind = Kind::Text;
     std::string text;       // Text and Number (in `notation`)
-    int32_t integer = 0;    // Integer, and a Number literal when hasInteger
-    bool hasInteger = false;
+    int32_t integer = 0;    // Integer
     Notation notation;      // Number
     bool literal = false;   // a Number written in the script, not yet through the module
 
-    static Value OfInteger(int32_t n) { return {Kind::Integer, std::to_string(n), n, true, {}, false}; }
-    static Value OfText(std::string t) { return {Kind::Text, std::move(t), 0, false, {}, false}; }
+    static Value OfInteger(int32_t n) { return {Kind::Integer, std::to_string(n), n, {}, false}; }
+    static Value OfText(std::string t) { return {Kind::Text, std::move(t), 0, {}, false}; }
     static Value OfNumber(std::string t, Notation notation) {
-        return {Kind::Number, std::move(t), 0, false, notation, false};
+        return {Kind::Number, std::move(t), 0, notation, false};
     }
 };
 
