@@ -42,13 +42,13 @@ int RunPrompt(Interpreter& interpreter, const Module& module) {
         if (read == Read::End) break;
         if (read == Read::Cancelled) continue;
         ++lineNumber;
-        std::string command = Trimmed(line);
-        if (command == "quit" || command == "exit") return 0;
-        if (command == "help") {
+        if (Trimmed(line) == "help") {
             terminal << PromptHelpText(module, LineReader::EndKey()) << std::flush;
             continue;
         }
+        // quit and exit are statements, comment and all, as in a script.
         interpreter.RunLine("<prompt>", lineNumber, line);
+        if (interpreter.Quitting()) return 0;
     }
     terminal << '\n';
     return 0;

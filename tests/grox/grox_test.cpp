@@ -466,6 +466,11 @@ TEST_F(Prompt, ExitEnds) {
     EXPECT_EQ(ExitStatus(), 0);
 }
 
+TEST_F(Prompt, QuitWithACommentEnds) {
+    Type("quit ; done for today\n");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
 TEST_F(Prompt, TabCompletesFunctionsAndVariables) {
     Enter("total = 5");
     Type("grox_mul\t");
