@@ -230,9 +230,7 @@ TEST_F(EngineOperations, WordKernels) {
     for (int digits : {1, 15, 16, 17, 19, 20, 31, 32, 33, 37, 38}) {
         for (Wide value : {kWidePowersOfTen[digits - 1], kWidePowersOfTen[digits] - 1}) {
             AddWords(value, 0, 2);
-            std::string expected;
-            for (Wide rest = value; rest != 0; rest /= 10) expected.insert(expected.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
-            EXPECT_EQ(Text(2), Padded(expected)) << digits;
+            EXPECT_EQ(Text(2), Padded(Digits(value))) << digits;
         }
     }
 }

@@ -3,17 +3,11 @@
 // refusal class, then randomized texts and settings), and, end to end, the script-level
 // behaviours that rest on them: values across separator changes, --strict, integer
 // parameters, flat chains, quit, statement-like comments and bounded messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +17,6 @@
 #include "grox/settings_record.h"
 #include "grox/text.h"
 #include "grox_run.h"
-
 
 namespace grox::host {
 namespace {

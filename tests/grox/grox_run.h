@@ -116,3 +116,30 @@ inline std::optional<int> WaitForExit(pid_t pid) {
     }
     return std::nullopt;
 }
+
+// A fixture's grox on a pseudo-terminal, started by the fixture: the terminal's side a
+// user types on, and how the session ends.
+class GroxOnTerminal : public testing::Test {
+protected:
+    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
+
+    // Types `statement` and returns what the terminal showed up to the next prompt.
+    std::string Enter(const std::string& statement) {
+        Type(statement + "\n");
+        return ReadUntil(kPrompt);
+    }
+
+    void Type(const std::string& text) { ASSERT_EQ(write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+
+    // The child's exit status, or -1 if it has not ended within ten seconds.
+    int ExitStatus() {
+        std::optional<int> status = WaitForExit(pid_);
+        if (!status) return -1;
+        pid_ = -1;
+        return *status;
+    }
+
+    static constexpr const char* kPrompt = "grox> ";
+    pid_t pid_ = -1;
+    int terminal_ = -1;
+};

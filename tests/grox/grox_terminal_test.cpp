@@ -141,7 +141,7 @@ TEST(Grox, UsageFitsEightyColumnsAndStatesItsExitStatuses) {
 
 // grox on a pseudo-terminal as standard input and error; standard output is the terminal
 // too, or a file.
-class Terminal : public testing::Test {
+class Terminal : public GroxOnTerminal {
 protected:
     void TearDown() override {
         if (pid_ > 0) {
@@ -173,27 +173,6 @@ protected:
         }
         close(follower);
     }
-
-    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
-
-    // Types `line` and returns what the terminal showed up to the next prompt.
-    std::string Enter(const std::string& line) {
-        std::string typed = line + "\n";
-        EXPECT_EQ(write(terminal_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-        return ReadUntil(kPrompt);
-    }
-
-    // The child's exit status, or -1 if it has not ended within ten seconds.
-    int ExitStatus() {
-        std::optional<int> status = WaitForExit(pid_);
-        if (!status) return -1;
-        pid_ = -1;
-        return *status;
-    }
-
-    static constexpr const char* kPrompt = "grox> ";
-    pid_t pid_ = -1;
-    int terminal_ = -1;
 };
 
 // As with bc or python, `grox > out.txt` at a terminal shows the prompt and what is typed,

@@ -370,7 +370,7 @@ TEST(Grox, HelpDescribesTheLanguage) {
 // Each statement is typed only once the prompt shows: readline sets the terminal up before
 // it prints the prompt, and a Ctrl-D that arrives while the terminal is still in line mode
 // becomes an end-of-file mark that raw mode later reads as a NUL byte.
-class Prompt : public testing::Test {
+class Prompt : public GroxOnTerminal {
 protected:
     void SetUp() override {
         stateDirectory_ = testing::TempDir() + "grox_state_" + std::to_string(getpid()) + "_" +
@@ -403,29 +403,8 @@ protected:
         terminal_ = -1;
     }
 
-    std::string ReadUntil(const std::string& text) { return ReadTerminalUntil(terminal_, text); }
-
-    // Types `statement` and returns what the prompt showed up to its next prompt.
-    std::string Enter(const std::string& statement) {
-        Type(statement + "\n");
-        return ReadUntil(kPrompt);
-    }
-
-    void Type(const std::string& text) { ASSERT_EQ(write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
-
-    // The child's exit status, or -1 if it has not ended within ten seconds.
-    int ExitStatus() {
-        std::optional<int> status = WaitForExit(pid_);
-        if (!status) return -1;
-        pid_ = -1;
-        return *status;
-    }
-
     std::string HistoryFile() const { return stateDirectory_ + "/grox/history"; }
 
-    static constexpr const char* kPrompt = "grox> ";
-    pid_t pid_ = -1;
-    int terminal_ = -1;
     std::string stateDirectory_;
 };
 
