@@ -11,6 +11,7 @@
 
 #include "line_reader.h"
 #include "prompt.h"
+#include "utf16_windows.h"
 
 namespace grox::host {
 
@@ -37,9 +38,7 @@ Read ReadConsoleLine(HANDLE input, std::string* line) {
     }
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
     if (wide == L"\x1A" || wide == L"\x04") return Read::End;
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    line->assign(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), line->data(), bytes, nullptr, nullptr);
+    *line = Utf8(wide);
     return Read::Line;
 }
 

@@ -101,16 +101,7 @@ std::unique_ptr<Module> OpenModule(const Options& options, std::string* error) {
 bool RunInput(Interpreter& interpreter, const Input& input, bool keepGoing, int* statementLines, int* status) {
     if (input.isStatement) {
         std::istringstream lines(input.text);
-        bool allGood = true;
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            bool good = interpreter.RunLine("-e", ++*statementLines, line);
-            allGood = allGood && good;
-            if (interpreter.Quitting()) break;
-            if (!good && !keepGoing) break;
-        }
-        return allGood;
+        return interpreter.RunStream("-e", lines, keepGoing, statementLines);
     }
     if (input.text == "-") return interpreter.RunStream("<stdin>", std::cin, keepGoing);
     std::ifstream in;

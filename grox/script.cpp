@@ -297,14 +297,16 @@ bool Interpreter::RunLine(const std::string& source, int lineNumber, const std::
     return false;
 }
 
-bool Interpreter::RunStream(const std::string& source, std::istream& in, bool keepGoing) {
+bool Interpreter::RunStream(const std::string& source, std::istream& in, bool keepGoing, int* linesBefore) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    int lines = 0;
+    int* lineNumber = linesBefore != nullptr ? linesBefore : &lines;
     bool allGood = true;
     std::string line;
-    for (int lineNumber = 1; !quitting_ && std::getline(in, line); ++lineNumber) {
-        if (lineNumber == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    for (bool first = true; !quitting_ && std::getline(in, line); first = false) {
+        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (RunLine(source, lineNumber, line)) continue;
+        if (RunLine(source, ++*lineNumber, line)) continue;
         allGood = false;
         if (!keepGoing) break;
     }

@@ -32,7 +32,9 @@ public:
     bool RunLine(const std::string& source, int lineNumber, const std::string& line);
     // Runs every line of `in` (a UTF-8 byte-order mark first is skipped); stops at the first
     // failing line unless keepGoing, and at quit or exit. Returns false if any line failed.
-    bool RunStream(const std::string& source, std::istream& in, bool keepGoing);
+    // Lines are numbered from *linesBefore + 1, which is left at the last line's number, so
+    // that one source can come in several streams (-e options); by default from 1.
+    bool RunStream(const std::string& source, std::istream& in, bool keepGoing, int* linesBefore = nullptr);
 
     // Whether a quit or exit statement has run: the caller runs no more input.
     bool Quitting() const { return quitting_; }

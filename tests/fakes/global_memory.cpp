@@ -28,10 +28,15 @@ int BlocksHeld() { return blocksHeld; }
 
 #ifdef _WIN32
 namespace {
+// kernel32's own function `name`, which a fake calls once it has decided not to fail.
+template <typename Function>
+Function RealKernel32(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
 HGLOBAL WINAPI FakeGlobalAlloc(UINT flags, SIZE_T bytes) {
     if (FailThisCall(&allocationsToFail)) return nullptr;
-    static const auto realGlobalAlloc = reinterpret_cast<decltype(&GlobalAlloc)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalAlloc")));
+    static const auto realGlobalAlloc = RealKernel32<decltype(&GlobalAlloc)>("GlobalAlloc");
     HGLOBAL memory = realGlobalAlloc(flags, bytes);
     if (memory != nullptr) ++blocksHeld;
     return memory;
@@ -39,14 +44,12 @@ HGLOBAL WINAPI FakeGlobalAlloc(UINT flags, SIZE_T bytes) {
 
 LPVOID WINAPI FakeGlobalLock(HGLOBAL memory) {
     if (FailThisCall(&locksToFail)) return nullptr;
-    static const auto realGlobalLock = reinterpret_cast<decltype(&GlobalLock)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalLock")));
+    static const auto realGlobalLock = RealKernel32<decltype(&GlobalLock)>("GlobalLock");
     return realGlobalLock(memory);
 }
 
 HGLOBAL WINAPI FakeGlobalFree(HGLOBAL memory) {
-    static const auto realGlobalFree = reinterpret_cast<decltype(&GlobalFree)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalFree")));
+    static const auto realGlobalFree = RealKernel32<decltype(&GlobalFree)>("GlobalFree");
     if (memory != nullptr) --blocksHeld;
     return realGlobalFree(memory);
 }

@@ -1,0 +1,17 @@
+// UTF-16, the form of every text Windows takes and gives, and UTF-8, grox's form inside.
+#pragma once
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace grox::host {
+
+// text, read in codePage, as UTF-16.
+std::wstring Utf16(std::string_view text, UINT codePage = CP_UTF8);
+std::string Utf8(std::wstring_view wide);
+
+}  // namespace grox::host
