@@ -161,12 +161,10 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
     return digits + (format.groupThousands ? (digits - 1) / 3 : 0);
 }
 
-// to[0, n) := from[0, n), for the short runs most results have without a call: the first and
-// the last eight (or four) bytes, which overlap, cover any n up to 16.
-void CopyDigits(char* to, const char* from, int32_t n) {
-    if (n > 16) {
-        std::memcpy(to, from, static_cast<size_t>(n));
-    } else if (n >= 8) {
+// to[0, n) := from[0, n) for n up to 16, without a call: the first and the last eight
+// (or four) bytes, which overlap; one to three bytes as the first, middle and last.
+[[gnu::always_inline]] inline void CopyShortRun(char* to, const char* from, int32_t n) {
+    if (n >= 8) {
         uint64_t first = swar::Load(from);
         uint64_t last = swar::Load(from + n - 8);
         swar::Store(to, first);
@@ -178,34 +176,77 @@ void CopyDigits(char* to, const char* from, int32_t n) {
         std::memcpy(&last, from + n - 4, 4);
         std::memcpy(to, &first, 4);
         std::memcpy(to + n - 4, &last, 4);
-    } else {
-        for (int32_t i = 0; i < n; ++i) to[i] = from[i];
+    } else if (n > 0) {
+        char first = from[0];
+        char middle = from[n / 2];
+        char last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
     }
 }
 
-// Writes a result that is not rounded up, not grouped and has all its fraction digits in
-// the raw result, left to right in one pass: sign, integer digits, decimal character,
-// fraction digits, padding.
-void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
-    char* at = out;
-    if (negative) *at++ = '-';
-    const int32_t integerDigits = layout.integerEnd - layout.integerBegin;
-    if (integerDigits == 0) {
-        *at++ = '0';
+// to[0, n) := from[0, n): runs of up to 16 without a call, longer ones by memcpy.
+[[gnu::always_inline]] inline void CopyDigits(char* to, const char* from, int32_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, static_cast<size_t>(n));
     } else {
-        CopyDigits(at, layout.raw + layout.integerBegin, integerDigits);
-        at += integerDigits;
+        CopyShortRun(to, from, n);
     }
+}
+
+// Writes a result that is not grouped, gains no leading digit by rounding and has all its
+// fraction digits in the raw result, left to right in one pass: sign, integer digits,
+// decimal character, fraction digits, padding; then the rounding's raise and its zeros
+// are laid over the digits.
+void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
+    char* integer = out + (negative ? 1 : 0);
+    out[0] = '-';
+    if (layout.integerBegin == layout.integerEnd) {
+        integer[0] = '0';
+    } else {
+        CopyDigits(integer, layout.raw + layout.integerBegin, layout.integerDigits);
+    }
+    char* fraction = integer + layout.integerDigits + 1;
+    char* end = integer + layout.integerDigits;
     if (fractionDigits + layout.fractionPadding > 0) {
-        *at++ = layout.format->decimalChar;
-        CopyDigits(at, layout.raw + layout.integerEnd, fractionDigits);
-        at += fractionDigits;
-        if (layout.fractionPadding > 0) {
-            std::memset(at, '0', static_cast<size_t>(layout.fractionPadding));
-            at += layout.fractionPadding;
-        }
+        fraction[-1] = layout.format->decimalChar;
+        CopyDigits(fraction, layout.raw + layout.integerEnd, fractionDigits);
+        end = fraction + fractionDigits;
+        for (int32_t i = 0; i < layout.fractionPadding; ++i) *end++ = '0';
     }
-    *at = '\0';
+    *end = '\0';
+    if (!layout.roundUp) return;
+    // carryStop is at least 0: a carry out of the first digit is written from the right.
+    int32_t raised = layout.carryStop;
+    int32_t fractionZerosFrom = 0;
+    if (raised < layout.integerDigits) {
+        ++integer[raised];
+        for (int32_t i = raised + 1; i < layout.integerDigits; ++i) integer[i] = '0';
+    } else {
+        fractionZerosFrom = raised - layout.integerDigits;
+        ++fraction[fractionZerosFrom++];
+    }
+    for (int32_t i = fractionZerosFrom; i < fractionDigits; ++i) fraction[i] = '0';
+}
+
+// Writes the finished text of `length` characters from the right: padding, fraction
+// digits, decimal character, integer digits in their groups, sign. The layout is taken by
+// value so that the one-pass road above keeps its own in registers.
+[[gnu::noinline]] void WriteFromTheRight(const Layout layout, bool negative, int32_t fractionDigits,
+                                         int32_t length, char* out) {
+    int32_t end = length;
+    out[end] = '\0';
+    if (layout.fractionPadding > 0) {
+        end -= layout.fractionPadding;
+        std::memset(out + end, '0', static_cast<size_t>(layout.fractionPadding));
+    }
+    end -= fractionDigits;
+    WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
+    if (fractionDigits + layout.fractionPadding > 0) out[--end] = layout.format->decimalChar;
+    end = GroupThousands(layout, out, end);
+    if (negative) out[--end] = '-';
+    assert(end == 0);
 }
 
 int64_t IntegerWidth(const Layout& layout) {
@@ -226,26 +267,15 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
 
     int32_t fractionDigits = layout.trimZeros ? TrimmedFraction(layout) : layout.fractionKept;
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
-    int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
-    if (length > kTextLimit) return Condition::ResultTooLong;
-    if (!layout.roundUp && !format.groupThousands && layout.rawLength >= layout.scale) {
+    int64_t fractionPart = fractionWidth > 0 ? fractionWidth + 1 : 0;
+    if (!format.groupThousands && !CarriesOut(layout) && layout.rawLength >= layout.scale) {
+        if ((raw.negative ? 1 : 0) + layout.integerDigits + fractionPart > kTextLimit) return Condition::ResultTooLong;
         WriteInOnePass(layout, raw.negative, fractionDigits, out);
         return Condition::None;
     }
-
-    // Written from the right.
-    int32_t end = static_cast<int32_t>(length);
-    out[end] = '\0';
-    if (layout.fractionPadding > 0) {
-        end -= layout.fractionPadding;
-        std::memset(out + end, '0', static_cast<size_t>(layout.fractionPadding));
-    }
-    end -= fractionDigits;
-    WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
-    if (fractionWidth > 0) out[--end] = format.decimalChar;
-    end = GroupThousands(layout, out, end);
-    if (raw.negative) out[--end] = '-';
-    assert(end == 0);
+    int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + fractionPart;
+    if (length > kTextLimit) return Condition::ResultTooLong;
+    WriteFromTheRight(layout, raw.negative, fractionDigits, static_cast<int32_t>(length), out);
     return Condition::None;
 }
 
