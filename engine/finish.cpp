@@ -200,8 +200,8 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
 // decimal character, fraction digits, padding; then the rounding's raise and its zeros
 // are laid over the digits.
 void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
-    char* integer = out + (negative ? 1 : 0);
-    out[0] = '-';
+    char* integer = out;
+    if (negative) *integer++ = '-';
     if (layout.integerBegin == layout.integerEnd) {
         integer[0] = '0';
     } else {
@@ -213,7 +213,10 @@ void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits,
         fraction[-1] = layout.format->decimalChar;
         CopyDigits(fraction, layout.raw + layout.integerEnd, fractionDigits);
         end = fraction + fractionDigits;
-        for (int32_t i = 0; i < layout.fractionPadding; ++i) *end++ = '0';
+        if (layout.fractionPadding > 0) {
+            std::memset(end, '0', static_cast<size_t>(layout.fractionPadding));
+            end += layout.fractionPadding;
+        }
     }
     *end = '\0';
     if (!layout.roundUp) return;
@@ -231,10 +234,9 @@ void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits,
 }
 
 // Writes the finished text of `length` characters from the right: padding, fraction
-// digits, decimal character, integer digits in their groups, sign. The layout is taken by
-// value so that the one-pass road above keeps its own in registers.
-[[gnu::noinline]] void WriteFromTheRight(const Layout layout, bool negative, int32_t fractionDigits,
-                                         int32_t length, char* out) {
+// digits, decimal character, integer digits in their groups, sign.
+void WriteFromTheRight(const Layout& layout, bool negative, int32_t fractionDigits,
+                       int32_t length, char* out) {
     int32_t end = length;
     out[end] = '\0';
     if (layout.fractionPadding > 0) {
