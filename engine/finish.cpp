@@ -161,10 +161,12 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
     return digits + (format.groupThousands ? (digits - 1) / 3 : 0);
 }
 
-// to[0, n) := from[0, n) for n up to 16, without a call: the first and the last eight
-// (or four) bytes, which overlap; one to three bytes as the first, middle and last.
-[[gnu::always_inline]] inline void CopyShortRun(char* to, const char* from, int32_t n) {
-    if (n >= 8) {
+// to[0, n) := from[0, n), for the short runs most results have without a call: the first and
+// the last eight (or four) bytes, which overlap, cover any n up to 16.
+void CopyDigits(char* to, const char* from, int32_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, static_cast<size_t>(n));
+    } else if (n >= 8) {
         uint64_t first = swar::Load(from);
         uint64_t last = swar::Load(from + n - 8);
         swar::Store(to, first);
@@ -176,22 +178,8 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
         std::memcpy(&last, from + n - 4, 4);
         std::memcpy(to, &first, 4);
         std::memcpy(to + n - 4, &last, 4);
-    } else if (n > 0) {
-        char first = from[0];
-        char middle = from[n / 2];
-        char last = from[n - 1];
-        to[0] = first;
-        to[n / 2] = middle;
-        to[n - 1] = last;
-    }
-}
-
-// to[0, n) := from[0, n): runs of up to 16 without a call, longer ones by memcpy.
-[[gnu::always_inline]] inline void CopyDigits(char* to, const char* from, int32_t n) {
-    if (n > 16) {
-        std::memcpy(to, from, static_cast<size_t>(n));
     } else {
-        CopyShortRun(to, from, n);
+        for (int32_t i = 0; i < n; ++i) to[i] = from[i];
     }
 }
 
@@ -233,24 +221,6 @@ void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits,
     for (int32_t i = fractionZerosFrom; i < fractionDigits; ++i) fraction[i] = '0';
 }
 
-// Writes the finished text of `length` characters from the right: padding, fraction
-// digits, decimal character, integer digits in their groups, sign.
-void WriteFromTheRight(const Layout& layout, bool negative, int32_t fractionDigits,
-                       int32_t length, char* out) {
-    int32_t end = length;
-    out[end] = '\0';
-    if (layout.fractionPadding > 0) {
-        end -= layout.fractionPadding;
-        std::memset(out + end, '0', static_cast<size_t>(layout.fractionPadding));
-    }
-    end -= fractionDigits;
-    WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
-    if (fractionDigits + layout.fractionPadding > 0) out[--end] = layout.format->decimalChar;
-    end = GroupThousands(layout, out, end);
-    if (negative) out[--end] = '-';
-    assert(end == 0);
-}
-
 int64_t IntegerWidth(const Layout& layout) {
     return GroupedWidth(layout.integerDigits + (CarriesOut(layout) ? 1 : 0), *layout.format);
 }
@@ -269,15 +239,26 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
 
     int32_t fractionDigits = layout.trimZeros ? TrimmedFraction(layout) : layout.fractionKept;
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
-    int64_t fractionPart = fractionWidth > 0 ? fractionWidth + 1 : 0;
+    int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
+    if (length > kTextLimit) return Condition::ResultTooLong;
     if (!format.groupThousands && !CarriesOut(layout) && layout.rawLength >= layout.scale) {
-        if ((raw.negative ? 1 : 0) + layout.integerDigits + fractionPart > kTextLimit) return Condition::ResultTooLong;
         WriteInOnePass(layout, raw.negative, fractionDigits, out);
         return Condition::None;
     }
-    int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + fractionPart;
-    if (length > kTextLimit) return Condition::ResultTooLong;
-    WriteFromTheRight(layout, raw.negative, fractionDigits, static_cast<int32_t>(length), out);
+
+    // Written from the right.
+    int32_t end = static_cast<int32_t>(length);
+    out[end] = '\0';
+    if (layout.fractionPadding > 0) {
+        end -= layout.fractionPadding;
+        std::memset(out + end, '0', static_cast<size_t>(layout.fractionPadding));
+    }
+    end -= fractionDigits;
+    WriteDigits(layout, layout.integerDigits, fractionDigits, out + end);
+    if (fractionWidth > 0) out[--end] = format.decimalChar;
+    end = GroupThousands(layout, out, end);
+    if (raw.negative) out[--end] = '-';
+    assert(end == 0);
     return Condition::None;
 }
 
