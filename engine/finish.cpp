@@ -183,29 +183,42 @@ void CopyDigits(char* to, const char* from, int32_t n) {
     }
 }
 
-// Writes a result that is not rounded up, not grouped and has all its fraction digits in
-// the raw result, left to right in one pass: sign, integer digits, decimal character,
-// fraction digits, padding.
+// Writes a result that is not grouped, gains no leading digit by rounding and has all its
+// fraction digits in the raw result, left to right in one pass: sign, integer digits,
+// decimal character, fraction digits, padding; then the rounding's raise and its zeros
+// are laid over the digits.
 void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
-    char* at = out;
-    if (negative) *at++ = '-';
-    const int32_t integerDigits = layout.integerEnd - layout.integerBegin;
-    if (integerDigits == 0) {
-        *at++ = '0';
+    char* integer = out;
+    if (negative) *integer++ = '-';
+    if (layout.integerBegin == layout.integerEnd) {
+        integer[0] = '0';
     } else {
-        CopyDigits(at, layout.raw + layout.integerBegin, integerDigits);
-        at += integerDigits;
+        CopyDigits(integer, layout.raw + layout.integerBegin, layout.integerDigits);
     }
+    char* fraction = integer + layout.integerDigits + 1;
+    char* end = integer + layout.integerDigits;
     if (fractionDigits + layout.fractionPadding > 0) {
-        *at++ = layout.format->decimalChar;
-        CopyDigits(at, layout.raw + layout.integerEnd, fractionDigits);
-        at += fractionDigits;
+        fraction[-1] = layout.format->decimalChar;
+        CopyDigits(fraction, layout.raw + layout.integerEnd, fractionDigits);
+        end = fraction + fractionDigits;
         if (layout.fractionPadding > 0) {
-            std::memset(at, '0', static_cast<size_t>(layout.fractionPadding));
-            at += layout.fractionPadding;
+            std::memset(end, '0', static_cast<size_t>(layout.fractionPadding));
+            end += layout.fractionPadding;
         }
     }
-    *at = '\0';
+    *end = '\0';
+    if (!layout.roundUp) return;
+    // carryStop is at least 0: a carry out of the first digit is written from the right.
+    int32_t raised = layout.carryStop;
+    int32_t fractionZerosFrom = 0;
+    if (raised < layout.integerDigits) {
+        ++integer[raised];
+        for (int32_t i = raised + 1; i < layout.integerDigits; ++i) integer[i] = '0';
+    } else {
+        fractionZerosFrom = raised - layout.integerDigits;
+        ++fraction[fractionZerosFrom++];
+    }
+    for (int32_t i = fractionZerosFrom; i < fractionDigits; ++i) fraction[i] = '0';
 }
 
 int64_t IntegerWidth(const Layout& layout) {
@@ -228,7 +241,7 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
     int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
     if (length > kTextLimit) return Condition::ResultTooLong;
-    if (!layout.roundUp && !format.groupThousands && layout.rawLength >= layout.scale) {
+    if (!format.groupThousands && !CarriesOut(layout) && layout.rawLength >= layout.scale) {
         WriteInOnePass(layout, raw.negative, fractionDigits, out);
         return Condition::None;
     }

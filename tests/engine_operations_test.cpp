@@ -138,7 +138,11 @@ TEST_F(EngineOperations, FinishRawResults) {
                     Row{"03333333333", 10, true, true, "0.333333333"},
                     Row{"01250000000", 10, true, false, "0.125"},
                     Row{"00100000000", 10, true, true, "0.010000000"},
-                    Row{"099999999995", 10, true, false, "10"}, Row{"15", 1, true, false, "2"}}) {
+                    Row{"099999999995", 10, true, false, "10"}, Row{"15", 1, true, false, "2"},
+                    // Rounded up in one pass: the raise carries through nines into the
+                    // integer part, into the "0" before the point, or stays in the fraction.
+                    Row{"1295", 1, true, false, "130"}, Row{"0095", 2, true, false, "1"},
+                    Row{"01995", 3, true, true, "2.00"}, Row{"012345", 3, true, true, "12.35"}}) {
         EXPECT_EQ(Finish(row.raw, row.scale, row.quotient, row.inexact, FloatingFormat()), row.text)
             << row.raw << " scale " << row.scale;
     }
@@ -151,6 +155,9 @@ TEST_F(EngineOperations, FinishInFixedModeGroupedAndSigned) {
     format.fixedPlaces = 2;
     EXPECT_EQ(Finish("9995", 3, false, false, format), "10.00");
     EXPECT_EQ(Finish("1", 3, false, false, format, true), "-0.00");
+    EXPECT_EQ(Finish("12996", 3, false, false, format, true), "-13.00");
+    EXPECT_EQ(Finish("0996", 3, false, false, format), "1.00");
+    EXPECT_EQ(Finish("12345", 3, false, false, format), "12.35");
     format.groupThousands = true;
     EXPECT_EQ(Finish("999999995", 3, false, false, format), "1,000,000.00");
     format.fixedPlaces = kFloating;
