@@ -227,9 +227,18 @@ TEST_F(EngineOperations, WordKernels) {
     ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
     EXPECT_EQ(Text(2), Padded("3"));
     EXPECT_EQ(workArea->inexact, 1);
+    // A quotient of two words by a divisor of one, then divisors of two words.
     ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2), Condition::None);
     EXPECT_EQ(Text(2), std::string(38, '1'));
     EXPECT_EQ(workArea->inexact, 0);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 7, 2), Condition::None);
+    EXPECT_EQ(Text(2), Digits((kWidePowersOfTen[38] - 1) / 7));
+    EXPECT_EQ(workArea->inexact, 1);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[37], kWidePowersOfTen[20], 2), Condition::None);
+    EXPECT_EQ(Text(2), Padded("1" + std::string(17, '0')));
+    EXPECT_EQ(workArea->inexact, 0);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[37] + 1, kWidePowersOfTen[20], 2), Condition::None);
+    EXPECT_EQ(workArea->inexact, 1);
     Put(2, "untouched");
     EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
     EXPECT_EQ(Text(2), "untouched");
