@@ -26,6 +26,27 @@ void StoreLeading(char* out, uint64_t columns, int32_t count, int32_t carryDigit
     swar::Store(out, written < 8 ? leading | (__builtin_bswap64(following + swar::kZeros) << (8 * written)) : leading);
 }
 
+// out[0, n + carryDigit) := the columns of the n-digit strings x and y, combined from the
+// right by Combine (swar::AddColumns or swar::SubtractColumns) eight at a time and the
+// leading n % 8 as one more word, with the final carry's digit "1" in front when
+// `carryDigit`.
+template <uint64_t (*Combine)(uint64_t, uint64_t, uint64_t*)>
+void CombineColumns(const char* x, const char* y, int32_t n, int32_t carryDigit, char* out) {
+    char* columnsOut = out + carryDigit;
+    uint64_t carry = 0;
+    uint64_t columns = 0;
+    int32_t i = n;
+    for (; i >= 8; i -= 8) {
+        columns = Combine(swar::Columns(x + i - 8), swar::Columns(y + i - 8), &carry);
+        swar::StoreColumns(columnsOut + i - 8, columns);
+    }
+    if (i > 0) {
+        StoreLeading(out, Combine(LeadingColumns(x, i), LeadingColumns(y, i), &carry), i, carryDigit, columns);
+    } else if (carryDigit) {
+        out[0] = '1';
+    }
+}
+
 // Whether adding two n-digit strings ends with a carry, read from the left: the first
 // column whose digits do not sum to 9 decides.
 bool SumCarriesOut(const char* x, const char* y, int32_t n) {
@@ -70,21 +91,7 @@ void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
     const char* x = RegText(a);
     const char* y = RegText(b);
     const int32_t carryOut = SumCarriesOut(x, y, n) ? 1 : 0;
-    char* sum = RegText(r) + carryOut;
-    // From the right, eight columns a step, then the leading ones as one more step.
-    uint64_t carry = 0;
-    uint64_t columns = 0;
-    int32_t i = n;
-    for (; i >= 8; i -= 8) {
-        columns = swar::AddColumns(swar::Columns(x + i - 8), swar::Columns(y + i - 8), &carry);
-        swar::StoreColumns(sum + i - 8, columns);
-    }
-    if (i > 0) {
-        uint64_t leading = swar::AddColumns(LeadingColumns(x, i), LeadingColumns(y, i), &carry);
-        StoreLeading(RegText(r), leading, i, carryOut, columns);
-    } else if (carryOut) {
-        RegText(r)[0] = '1';
-    }
+    CombineColumns<swar::AddColumns>(x, y, n, carryOut, RegText(r));
     RegSetLength(r, n + carryOut);
 }
 
@@ -92,22 +99,10 @@ bool SubtractMagnitudes(int32_t a, int32_t b, int32_t r) {
     assert(r != a && r != b);
     if (RegLength(a) != RegLength(b)) RegPadLeft(a, b);
     const int32_t n = RegLength(a);
-    const bool exchanged = Less(RegText(a), RegText(b), n);
+    const bool exchanged = NotLess(a, b) == 0;
     const char* larger = RegText(exchanged ? b : a);
     const char* smaller = RegText(exchanged ? a : b);
-    char* difference = RegText(r);
-    // From the right, eight columns a step, then the leading ones as one more step.
-    uint64_t borrow = 0;
-    uint64_t columns = 0;
-    int32_t i = n;
-    for (; i >= 8; i -= 8) {
-        columns = swar::SubtractColumns(swar::Columns(larger + i - 8), swar::Columns(smaller + i - 8), &borrow);
-        swar::StoreColumns(difference + i - 8, columns);
-    }
-    if (i > 0) {
-        uint64_t leading = swar::SubtractColumns(LeadingColumns(larger, i), LeadingColumns(smaller, i), &borrow);
-        StoreLeading(difference, leading, i, 0, columns);
-    }
+    CombineColumns<swar::SubtractColumns>(larger, smaller, n, 0, RegText(r));
     RegSetLength(r, n);
     return exchanged;
 }
