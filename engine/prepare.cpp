@@ -70,6 +70,14 @@ Wide ShiftWord(Wide value, int64_t shift) {
     return value * kWidePowersOfTen[static_cast<size_t>(shift)];
 }
 
+// Register r := its digits followed by `count` zeros, for which LineUp measured room; most
+// operands are lined up already and need none.
+void AppendZeros(int32_t r, int64_t count) {
+    if (count == 0) return;
+    [[maybe_unused]] int32_t appended = RegAppendN(r, '0', static_cast<int32_t>(count));
+    assert(appended);
+}
+
 }  // namespace
 
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
@@ -95,10 +103,8 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     } else if (operation == Operation::Divide) {
         prepared->zerosA = static_cast<int32_t>(shifts.a);
     } else {
-        // Room was measured above.
-        [[maybe_unused]] int32_t appended = RegAppendN(kOperandA, '0', static_cast<int32_t>(shifts.a)) &
-                                            RegAppendN(kOperandB, '0', static_cast<int32_t>(shifts.b));
-        assert(appended);
+        AppendZeros(kOperandA, shifts.a);
+        AppendZeros(kOperandB, shifts.b);
     }
     return Condition::None;
 }
