@@ -1,9 +1,12 @@
 #include "engine/operand.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <emmintrin.h>
 
+#include "engine/digits.h"
 #include "engine/number_characters.h"
 #include "engine/swar.h"
 #include "engine/work_area.h"
@@ -44,13 +47,6 @@ struct Value {
     }
 };
 
-// Whether the sixteen characters at text are all digits, in one comparison of SSE2 bytes:
-// "0" to "9" less "0" + 128, with wrap-around, are the ten least signed bytes.
-bool SixteenDigits(__m128i characters) {
-    const __m128i shifted = _mm_sub_epi8(characters, _mm_set1_epi8(static_cast<char>('0' + 128)));
-    return _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10))) == 0xFFFF;
-}
-
 // The value of digits[0, count), count at most kWideDigits.
 Wide ValueOfDigits(const char* digits, int32_t count) {
     Value value{0, 0, 0};
@@ -62,6 +58,141 @@ Wide ValueOfDigits(const char* digits, int32_t count) {
     return value.Total();
 }
 
+// ---- Sixteen bytes at a time ------------------------------------------------------------
+
+// 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
+// "0" + 128, with wrap-around, are the ten least signed bytes.
+__m128i DigitMask(__m128i chars) {
+    const __m128i shifted = _mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
+}
+
+// A bit for each byte of chars that is no digit, the first byte lowest.
+uint32_t NonDigitBits(__m128i chars) { return static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(chars))) ^ 0xFFFF; }
+
+// The pages an x86-64 processor maps are multiples of 4096 bytes.
+constexpr uintptr_t kPageBytes = 4096;
+
+// Whether the `bytes` bytes from p lie in p's page.
+bool InOnePage(const char* p, uintptr_t bytes) {
+    return (reinterpret_cast<uintptr_t>(p) & (kPageBytes - 1)) <= kPageBytes - bytes;
+}
+
+// The sixteen bytes at p, which must be 16-byte aligned. An aligned block lies within one
+// page, so it can be read whole once any of its bytes is known to be readable, though
+// bytes before the text or past its terminator belong to no object that AddressSanitizer
+// knows of: it is told not to watch this load.
+__attribute__((no_sanitize_address)) __m128i LoadBlock(const char* p) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The sixteen bytes at p, of which only those up to a text's terminator are the text's: the
+// caller has made sure that the rest lie in a page with them (InOnePage), so that they can
+// be read, and AddressSanitizer is told not to watch this load.
+__attribute__((no_sanitize_address)) __m128i LoadPastEnd(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Bytes of which those from index `first` (0 to 16) on are all ones, the rest 0.
+__m128i OnesFrom(int32_t first) {
+    alignas(16) static constexpr char kSteps[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSteps + 16 - first));
+}
+
+// The sixteen characters of a clean text's digits from `from`, where the decimal character
+// follows the first `integers` (0 to 16) of them: the text at from up to there, then the
+// text at from + 1.
+__m128i DigitsAround(const char* from, int32_t integers) {
+    const __m128i past = OnesFrom(integers);
+    return _mm_or_si128(_mm_andnot_si128(past, LoadPastEnd(from)), _mm_and_si128(past, LoadPastEnd(from + 1)));
+}
+
+// The value of sixteen characters, each non-digit counted as "0", in the first place the
+// first character: parsed from a copy, which the compiler keeps in a vector register.
+[[gnu::always_inline]] inline uint64_t ValueOfSixteen(__m128i chars) {
+    const __m128i digits = DigitMask(chars);
+    alignas(16) char copy[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(copy),
+                    _mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
+    return ParseSixteenDigits(copy);
+}
+
+// floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
+// product with 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k < 2^(s+1).
+// The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
+// it is shifted, which is too little to pass the next whole number.
+uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
+    struct Reciprocal {
+        uint64_t multiplier;
+        int32_t shift;
+    };
+    static constexpr std::array<Reciprocal, 17> kReciprocals = [] {
+        std::array<Reciprocal, 17> reciprocals{};
+        for (size_t n = 1; n < reciprocals.size(); ++n) {
+            const Wide power = kWidePowersOfTen[n];
+            int32_t s = 0;
+            while (Wide{1} << (s + 1) < power) ++s;
+            reciprocals[n] = {static_cast<uint64_t>(((Wide{1} << (64 + s)) + power - 1) / power), s};
+        }
+        return reciprocals;
+    }();
+    const Reciprocal& reciprocal = kReciprocals[static_cast<size_t>(k)];
+    const auto quotient = static_cast<uint64_t>((Wide{x} * reciprocal.multiplier) >> 64) >> reciprocal.shift;
+    return k == 0 ? x : quotient;
+}
+
+// ---- Clean texts ------------------------------------------------------------------------
+
+// How many digits stand at p, counted sixteen at a time from the aligned block that holds
+// p; a count past kRegisterBytes stops there, at a digit.
+int32_t DigitsAt(const char* p) {
+    const auto offset = static_cast<int32_t>(reinterpret_cast<uintptr_t>(p) & 15);
+    const char* block = p - offset;
+    uint32_t nonDigits = NonDigitBits(LoadBlock(block)) >> offset;
+    int32_t count = 0;
+    for (int32_t before = 16 - offset; nonDigits == 0 && count <= kRegisterBytes; before = 16) {
+        count += before;
+        block += 16;
+        nonDigits = NonDigitBits(LoadBlock(block));
+    }
+    return nonDigits == 0 ? count : count + __builtin_ctz(nonDigits);
+}
+
+// out := the digits of a clean text from `from`, `integers` of them before the decimal
+// character and `digits` <= kWideDigits in all, sixteen at a time, with up to 15 more
+// characters after them; returns their value.
+Wide ReadWideDigits(const char* from, int32_t integers, int32_t digits, char* out) {
+    auto block = [&](int32_t m) {
+        const int32_t first = 16 * m;
+        const __m128i chars = DigitsAround(from + first, std::clamp(integers - first, 0, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), chars);
+        // The last block ends in the terminator, which counts as "0", and what follows it:
+        // digits, perhaps, but they make less than one unit of the last digit.
+        return DivideByPowerOfTen(ValueOfSixteen(chars), std::max(first + 16 - digits, 0));
+    };
+    const Wide first = block(0);
+    if (digits <= 16) return first;
+    const Wide second = block(1);
+    if (digits <= 32) return first * static_cast<uint64_t>(kWidePowersOfTen[digits - 16]) + second;
+    return (first * kTenToSixteen + second) * static_cast<uint64_t>(kWidePowersOfTen[digits - 32]) + block(2);
+}
+
+// out[0, n) := from[0, n), sixteen bytes at a time, the last sixteen also past n while
+// `room` (the bytes from out to the end of its register) allows.
+void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
+    int32_t k = 0;
+    for (; k + 16 <= n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k));
+    if (k == n) return;
+    if (k + 16 <= room) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k));
+    } else {
+        std::memcpy(out + k, from + k, static_cast<size_t>(n - k));
+    }
+}
+
+// ---- Any text ---------------------------------------------------------------------------
+
 // Texts longer than this hardly ever hold kWideDigits digits or fewer: their value is not
 // gathered as they are read, but read back from the register in the rare case it is wanted.
 constexpr int32_t kGatheredLength = kWideDigits + 2;
@@ -70,13 +201,13 @@ constexpr int32_t kGatheredLength = kWideDigits + 2;
 // past them eight at a time is faster.
 constexpr int32_t kFirstDigits = 8;
 
-}  // namespace
-
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+// ReadOperand for any text, character class by character class. Kept out of ReadOperand so
+// that a clean text does not pay for the registers this loop needs.
+[[gnu::noinline]] Condition ReadAnyText(const char* text, char decimal, int32_t r, Operand* operand) {
     char* out = RegText(r);
     int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
-    // First, character by character, what most operands consist of: a leading "-", then
+    // First, character by character, the usual start of a number: a leading "-", then
     // digits and one decimal character.
     int32_t negative = text[0] == kMinusSign ? 1 : 0;
     int32_t i = negative;
@@ -112,7 +243,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
         // the next free place, which has room, as digits never outrun the text.
         while (!gather && i + 16 <= length) {
             const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            if (!SixteenDigits(characters)) break;
+            if (NonDigitBits(characters) != 0) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + digits), characters);
             digits += 16;
             i += 16;
@@ -160,6 +291,64 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
                        digits > kWideDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
     return Condition::None;
+}
+
+// ReadOperand for a text whose terminator is not among its first sixteen bytes, or stands
+// near the end of a page: a clean one is measured block by block, the rest go to
+// ReadAnyText.
+[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand) {
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    const int32_t point = negative + DigitsAt(text + negative);
+    const int32_t end = text[point] == decimal ? point + 1 + DigitsAt(text + point + 1) : point;
+    // Its digits are read sixteen bytes at a time, up to 15 past the terminator.
+    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 16)) return ReadAnyText(text, decimal, r, operand);
+    const int32_t integers = point - negative;
+    const int32_t digits = end - negative - (end > point ? 1 : 0);
+    char* out = RegText(r);
+    Wide value = 0;
+    if (digits <= kWideDigits) {
+        value = ReadWideDigits(text + negative, integers, digits, out);
+    } else {
+        CopyDigits(out, text + negative, integers, kRegisterBytes);
+        CopyDigits(out + integers, text + point + 1, digits - integers, kRegisterBytes - integers);
+    }
+    RegSetLength(r, digits);
+    *operand = Operand{digits, digits - integers, negative, value};
+    return Condition::None;
+}
+
+}  // namespace
+
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+    // Most texts are clean: an optional "-", digits, at most one decimal character, so that
+    // the first two bytes after the sign that are no digits are the decimal character and
+    // the terminator, or the terminator alone. In the short ones, which end within sixteen
+    // bytes, both show in the bits of one vector comparison, and the digits' value comes
+    // from the same sixteen bytes with the sign and the decimal character counted as "0"s:
+    // when the text has a decimal character, all / 10^(16 - end) is the value with a "0"
+    // in its place, which is 9 * 10^fraction * (all / 10^(16 - point)) too much.
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    if (InOnePage(text, 32)) {
+        const __m128i chars = LoadPastEnd(text);
+        const uint32_t nonDigits = NonDigitBits(chars) & ~static_cast<uint32_t>(negative);
+        const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
+        const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
+        if (end < 16 && text[end] == '\0') {
+            const int32_t integers = point - negative;
+            const int32_t digits = end - negative - (end > point ? 1 : 0);
+            char* out = RegText(r);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), DigitsAround(text + negative, integers));
+            const uint64_t all = ValueOfSixteen(chars);
+            uint64_t value = DivideByPowerOfTen(all, 16 - end);
+            if (end > point) {
+                value -= static_cast<uint64_t>(kWidePowersOfTen[end - point - 1]) * 9 * DivideByPowerOfTen(all, 16 - point);
+            }
+            RegSetLength(r, digits);
+            *operand = Operand{digits, digits - integers, negative, Wide{value}};
+            return Condition::None;
+        }
+    }
+    return ReadLongerText(text, decimal, r, operand);
 }
 
 }  // namespace grox
