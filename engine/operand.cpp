@@ -144,19 +144,36 @@ uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
 
 // ---- Clean texts ------------------------------------------------------------------------
 
-// How many digits stand at p, counted sixteen at a time from the aligned block that holds
-// p; a count past kRegisterBytes stops there, at a digit.
+// A bit for each byte of the 64-byte line at `line`, which must be 64-byte aligned, that is
+// no digit, the first byte lowest. A line lies within one page, so it can be read whole
+// once any of its bytes is known to be readable (see LoadBlock).
+uint64_t NonDigitLine(const char* line) {
+    return NonDigitBits(LoadBlock(line)) | uint64_t{NonDigitBits(LoadBlock(line + 16))} << 16 |
+           uint64_t{NonDigitBits(LoadBlock(line + 32))} << 32 | uint64_t{NonDigitBits(LoadBlock(line + 48))} << 48;
+}
+
+// Whether the 64-byte line at `line` (as NonDigitLine takes it) is all digits.
+bool DigitLine(const char* line) {
+    const __m128i digits = _mm_and_si128(_mm_and_si128(DigitMask(LoadBlock(line)), DigitMask(LoadBlock(line + 16))),
+                                         _mm_and_si128(DigitMask(LoadBlock(line + 32)), DigitMask(LoadBlock(line + 48))));
+    return _mm_movemask_epi8(digits) == 0xFFFF;
+}
+
+// How many digits stand at p, counted a block of 16 bytes at a time from the aligned block
+// that holds p up to the next 64-byte line, then a line at a time; a count past
+// kRegisterBytes stops there, at a digit.
 int32_t DigitsAt(const char* p) {
     const auto offset = static_cast<int32_t>(reinterpret_cast<uintptr_t>(p) & 15);
     const char* block = p - offset;
     uint32_t nonDigits = NonDigitBits(LoadBlock(block)) >> offset;
-    int32_t count = 0;
-    for (int32_t before = 16 - offset; nonDigits == 0 && count <= kRegisterBytes; before = 16) {
-        count += before;
-        block += 16;
+    if (nonDigits != 0) return __builtin_ctz(nonDigits);
+    int32_t count = 16 - offset;
+    for (block += 16; (reinterpret_cast<uintptr_t>(block) & 63) != 0; block += 16, count += 16) {
         nonDigits = NonDigitBits(LoadBlock(block));
+        if (nonDigits != 0) return count + __builtin_ctz(nonDigits);
     }
-    return nonDigits == 0 ? count : count + __builtin_ctz(nonDigits);
+    for (; count <= kRegisterBytes && DigitLine(block); block += 64) count += 64;
+    return count > kRegisterBytes ? count : count + __builtin_ctzll(NonDigitLine(block));
 }
 
 // out := the digits of a clean text from `from`, `integers` of them before the decimal
@@ -167,25 +184,36 @@ Wide ReadWideDigits(const char* from, int32_t integers, int32_t digits, char* ou
         const int32_t first = 16 * m;
         const __m128i chars = DigitsAround(from + first, std::clamp(integers - first, 0, 16));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), chars);
-        // The last block ends in the terminator, which counts as "0", and what follows it:
-        // digits, perhaps, but they make less than one unit of the last digit.
-        return DivideByPowerOfTen(ValueOfSixteen(chars), std::max(first + 16 - digits, 0));
+        return chars;
     };
-    const Wide first = block(0);
-    if (digits <= 16) return first;
-    const Wide second = block(1);
-    if (digits <= 32) return first * static_cast<uint64_t>(kWidePowersOfTen[digits - 16]) + second;
-    return (first * kTenToSixteen + second) * static_cast<uint64_t>(kWidePowersOfTen[digits - 32]) + block(2);
+    // The last block ends in the terminator, which counts as "0", and what follows it:
+    // digits, perhaps, but they make less than one unit of the last digit.
+    auto last = [&](int32_t m) { return DivideByPowerOfTen(ValueOfSixteen(block(m)), 16 * (m + 1) - digits); };
+    auto whole = [&](int32_t m) {
+        block(m);
+        return ParseSixteenDigits(out + 16 * m);
+    };
+    if (digits <= 16) return last(0);
+    const uint64_t first = whole(0);
+    if (digits <= 32) return Wide{first} * static_cast<uint64_t>(kWidePowersOfTen[digits - 16]) + last(1);
+    return (Wide{first} * kTenToSixteen + whole(1)) * static_cast<uint64_t>(kWidePowersOfTen[digits - 32]) + last(2);
 }
 
 // out[0, n) := from[0, n), sixteen bytes at a time, the last sixteen also past n while
 // `room` (the bytes from out to the end of its register) allows.
 void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
+    auto copySixteen = [&](int32_t k) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k)); };
     int32_t k = 0;
-    for (; k + 16 <= n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k));
+    for (; k + 64 <= n; k += 64) {
+        copySixteen(k);
+        copySixteen(k + 16);
+        copySixteen(k + 32);
+        copySixteen(k + 48);
+    }
+    for (; k + 16 <= n; k += 16) copySixteen(k);
     if (k == n) return;
     if (k + 16 <= room) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k));
+        copySixteen(k);
     } else {
         std::memcpy(out + k, from + k, static_cast<size_t>(n - k));
     }
@@ -298,8 +326,22 @@ constexpr int32_t kFirstDigits = 8;
 // ReadAnyText.
 [[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand) {
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    const int32_t point = negative + DigitsAt(text + negative);
-    const int32_t end = text[point] == decimal ? point + 1 + DigitsAt(text + point + 1) : point;
+    // The first 48 bytes at once where they lie in one page; past them, block by block.
+    uint64_t nonDigits = 0;
+    int32_t reach = negative;
+    if (InOnePage(text, 48)) {
+        nonDigits = (NonDigitBits(LoadPastEnd(text)) | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
+                     uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32) &
+                    ~uint64_t{static_cast<uint32_t>(negative)};
+        reach = 48;
+    }
+    const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
+    int32_t end = point;
+    if (text[point] == decimal) {
+        nonDigits &= nonDigits - 1;
+        const int32_t after = std::max(point + 1, reach);
+        end = nonDigits != 0 ? __builtin_ctzll(nonDigits) : after + DigitsAt(text + after);
+    }
     // Its digits are read sixteen bytes at a time, up to 15 past the terminator.
     if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 16)) return ReadAnyText(text, decimal, r, operand);
     const int32_t integers = point - negative;
@@ -337,12 +379,9 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
             const int32_t integers = point - negative;
             const int32_t digits = end - negative - (end > point ? 1 : 0);
             char* out = RegText(r);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), DigitsAround(text + negative, integers));
-            const uint64_t all = ValueOfSixteen(chars);
-            uint64_t value = DivideByPowerOfTen(all, 16 - end);
-            if (end > point) {
-                value -= static_cast<uint64_t>(kWidePowersOfTen[end - point - 1]) * 9 * DivideByPowerOfTen(all, 16 - point);
-            }
+            const __m128i digitChars = DigitsAround(text + negative, integers);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
+            const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
             RegSetLength(r, digits);
             *operand = Operand{digits, digits - integers, negative, Wide{value}};
             return Condition::None;
