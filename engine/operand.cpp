@@ -342,8 +342,9 @@ constexpr int32_t kFirstDigits = 8;
         const int32_t after = std::max(point + 1, reach);
         end = nonDigits != 0 ? __builtin_ctzll(nonDigits) : after + DigitsAt(text + after);
     }
-    // Its digits are read sixteen bytes at a time, up to 15 past the terminator.
-    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 16)) return ReadAnyText(text, decimal, r, operand);
+    // Its digits are read sixteen bytes at a time, from before and after the decimal
+    // character, up to 16 bytes past the terminator.
+    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, operand);
     const int32_t integers = point - negative;
     const int32_t digits = end - negative - (end > point ? 1 : 0);
     char* out = RegText(r);
