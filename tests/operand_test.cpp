@@ -203,15 +203,17 @@ TEST_F(OperandReading, CleanTextsReadAlikeWhereverTheyEnd) {
     PageEnd pages;
     ASSERT_TRUE(pages.Guarded());
     for (size_t n = 0; n <= 39; ++n) {
-        const std::string digits = Digits(n);
-        for (const std::string sign : {"", "-"}) {
-            for (size_t point = 0; point <= n + 1; ++point) {
-                const bool hasPoint = point <= n;
-                const std::string text = sign + (hasPoint ? digits.substr(0, point) + "." + digits.substr(point) : digits);
-                if (text.size() > 40) continue;
-                Reading expected{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
-                                 sign.empty() ? 0 : 1, n <= static_cast<size_t>(kWideDigits) ? ValueOf(digits) : 0};
-                ExpectReadAnywhere(pages, text, '.', expected);
+        // Mixed digits, and nines, the largest value of each length.
+        for (const std::string& digits : {Digits(n), std::string(n, '9')}) {
+            for (const std::string sign : {"", "-"}) {
+                for (size_t point = 0; point <= n + 1; ++point) {
+                    const bool hasPoint = point <= n;
+                    const std::string text = sign + (hasPoint ? digits.substr(0, point) + "." + digits.substr(point) : digits);
+                    if (text.size() > 40) continue;
+                    const Reading expected{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
+                                           sign.empty() ? 0 : 1, n <= static_cast<size_t>(kWideDigits) ? ValueOf(digits) : 0};
+                    ExpectReadAnywhere(pages, text, '.', expected);
+                }
             }
         }
     }
