@@ -15,49 +15,6 @@ namespace grox {
 
 namespace {
 
-// The next up to eight characters from text[i], the first in the lowest byte, in a text of
-// `length` (at least 8) characters: when fewer than eight remain, the last eight are read and
-// shifted so that text[i] comes first and zero bytes, which are no digits, follow the end.
-uint64_t WordAt(const char* text, int32_t i, int32_t length) {
-    if (i + 8 <= length) return swar::Load(text + i);
-    return swar::Load(text + length - 8) >> (8 * (i + 8 - length));
-}
-
-// The value of the digits read so far, while there are at most kWideDigits of them:
-// high * 10^lowDigits + low, so that they gather in 64 bits and go over into 128 bits only
-// past kWordDigits of them. It is worked out from the characters as they are read: reading
-// them back from the register would wait on the stores that just wrote them.
-struct Value {
-    Wide high;
-    uint64_t low;
-    int32_t lowDigits;
-
-    void Append(uint64_t runValue, int32_t run) {
-        if (lowDigits + run > kWordDigits) {
-            high = high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
-            low = 0;
-            lowDigits = 0;
-        }
-        low = low * static_cast<uint64_t>(kWidePowersOfTen[run]) + runValue;
-        lowDigits += run;
-    }
-
-    Wide Total() const {
-        return high == 0 ? Wide{low} : high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
-    }
-};
-
-// The value of digits[0, count), count at most kWideDigits.
-Wide ValueOfDigits(const char* digits, int32_t count) {
-    Value value{0, 0, 0};
-    int32_t k = 0;
-    for (; k + 8 <= count; k += 8) value.Append(swar::ParseEight(swar::Load(digits + k)), 8);
-    uint64_t rest = 0;
-    for (int32_t j = k; j < count; ++j) rest = rest * 10 + static_cast<uint64_t>(digits[j] - '0');
-    value.Append(rest, count - k);
-    return value.Total();
-}
-
 // ---- Sixteen bytes at a time ------------------------------------------------------------
 
 // 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
@@ -109,7 +66,8 @@ __m128i DigitsAround(const char* from, int32_t integers) {
 }
 
 // The value of sixteen characters, each non-digit counted as "0", in the first place the
-// first character: parsed from a copy, which the compiler keeps in a vector register.
+// first character: parsed from a copy, which the compiler keeps in a vector register. Always
+// inline: as a call it would make the short reader save registers of its own.
 [[gnu::always_inline]] inline uint64_t ValueOfSixteen(__m128i chars) {
     const __m128i digits = DigitMask(chars);
     alignas(16) char copy[16];
@@ -221,11 +179,54 @@ void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
 
 // ---- Any text ---------------------------------------------------------------------------
 
+// The next up to eight characters from text[i], the first in the lowest byte, in a text of
+// `length` (at least 8) characters: when fewer than eight remain, the last eight are read and
+// shifted so that text[i] comes first and zero bytes, which are no digits, follow the end.
+uint64_t WordAt(const char* text, int32_t i, int32_t length) {
+    if (i + 8 <= length) return swar::Load(text + i);
+    return swar::Load(text + length - 8) >> (8 * (i + 8 - length));
+}
+
+// The value of the digits read so far, while there are at most kWideDigits of them:
+// high * 10^lowDigits + low, so that they gather in 64 bits and go over into 128 bits only
+// past kWordDigits of them. It is worked out from the characters as they are read: reading
+// them back from the register would wait on the stores that just wrote them.
+struct Value {
+    Wide high;
+    uint64_t low;
+    int32_t lowDigits;
+
+    void Append(uint64_t runValue, int32_t run) {
+        if (lowDigits + run > kWordDigits) {
+            high = high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+            low = 0;
+            lowDigits = 0;
+        }
+        low = low * static_cast<uint64_t>(kWidePowersOfTen[run]) + runValue;
+        lowDigits += run;
+    }
+
+    Wide Total() const {
+        return high == 0 ? Wide{low} : high * static_cast<uint64_t>(kWidePowersOfTen[lowDigits]) + low;
+    }
+};
+
+// The value of digits[0, count), count at most kWideDigits.
+Wide ValueOfDigits(const char* digits, int32_t count) {
+    Value value{0, 0, 0};
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) value.Append(swar::ParseEight(swar::Load(digits + k)), 8);
+    uint64_t rest = 0;
+    for (int32_t j = k; j < count; ++j) rest = rest * 10 + static_cast<uint64_t>(digits[j] - '0');
+    value.Append(rest, count - k);
+    return value.Total();
+}
+
 // Texts longer than this hardly ever hold kWideDigits digits or fewer: their value is not
 // gathered as they are read, but read back from the register in the rare case it is wanted.
 constexpr int32_t kGatheredLength = kWideDigits + 2;
 
-// Digits taken one by one before the text is measured: most operands end within them, and
+// Digits taken one by one before the text is measured: a short text ends within them, and
 // past them eight at a time is faster.
 constexpr int32_t kFirstDigits = 8;
 
@@ -322,17 +323,18 @@ constexpr int32_t kFirstDigits = 8;
 }
 
 // ReadOperand for a text whose terminator is not among its first sixteen bytes, or stands
-// near the end of a page: a clean one is measured block by block, the rest go to
-// ReadAnyText.
-[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand) {
+// near the end of a page: a clean one is measured a block at a time, the rest go to
+// ReadAnyText. When its first 48 bytes lie in one page, `first` holds the bits of the first
+// sixteen that are no digits (NonDigitBits), less the sign.
+[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand, bool inPage,
+                                           uint32_t first) {
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // The first 48 bytes at once where they lie in one page; past them, block by block.
     uint64_t nonDigits = 0;
     int32_t reach = negative;
-    if (InOnePage(text, 48)) {
-        nonDigits = (NonDigitBits(LoadPastEnd(text)) | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
-                     uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32) &
-                    ~uint64_t{static_cast<uint32_t>(negative)};
+    if (inPage) {
+        nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
+                    uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
         reach = 48;
     }
     const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
@@ -366,29 +368,24 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that
     // the first two bytes after the sign that are no digits are the decimal character and
     // the terminator, or the terminator alone. In the short ones, which end within sixteen
-    // bytes, both show in the bits of one vector comparison, and the digits' value comes
-    // from the same sixteen bytes with the sign and the decimal character counted as "0"s:
-    // when the text has a decimal character, all / 10^(16 - end) is the value with a "0"
-    // in its place, which is 9 * 10^fraction * (all / 10^(16 - point)) too much.
+    // bytes, both show in the bits of one vector comparison; their digits then stand in one
+    // vector, which goes to the register and is parsed for their value.
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    if (InOnePage(text, 32)) {
-        const __m128i chars = LoadPastEnd(text);
-        const uint32_t nonDigits = NonDigitBits(chars) & ~static_cast<uint32_t>(negative);
-        const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
-        const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
-        if (end < 16 && text[end] == '\0') {
-            const int32_t integers = point - negative;
-            const int32_t digits = end - negative - (end > point ? 1 : 0);
-            char* out = RegText(r);
-            const __m128i digitChars = DigitsAround(text + negative, integers);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
-            const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
-            RegSetLength(r, digits);
-            *operand = Operand{digits, digits - integers, negative, Wide{value}};
-            return Condition::None;
-        }
-    }
-    return ReadLongerText(text, decimal, r, operand);
+    // Sixteen bytes are read whole, and up to 48 if the text is longer.
+    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, operand, false, 0);
+    const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
+    const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
+    const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
+    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, operand, true, nonDigits);
+    const int32_t integers = point - negative;
+    const int32_t digits = end - negative - (end > point ? 1 : 0);
+    char* out = RegText(r);
+    const __m128i digitChars = DigitsAround(text + negative, integers);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
+    const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
+    RegSetLength(r, digits);
+    *operand = Operand{digits, digits - integers, negative, Wide{value}};
+    return Condition::None;
 }
 
 }  // namespace grox
