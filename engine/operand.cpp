@@ -1,9 +1,12 @@
 #include "engine/operand.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <emmintrin.h>
 
+#include "engine/digits.h"
 #include "engine/number_characters.h"
 #include "engine/swar.h"
 #include "engine/work_area.h"
@@ -11,6 +14,170 @@
 namespace grox {
 
 namespace {
+
+// ---- Sixteen bytes at a time ------------------------------------------------------------
+
+// 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
+// "0" + 128, with wrap-around, are the ten least signed bytes.
+__m128i DigitMask(__m128i chars) {
+    const __m128i shifted = _mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
+}
+
+// A bit for each byte of chars that is no digit, the first byte lowest.
+uint32_t NonDigitBits(__m128i chars) { return static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(chars))) ^ 0xFFFF; }
+
+// The pages an x86-64 processor maps are multiples of 4096 bytes.
+constexpr uintptr_t kPageBytes = 4096;
+
+// Whether the `bytes` bytes from p lie in p's page.
+bool InOnePage(const char* p, uintptr_t bytes) {
+    return (reinterpret_cast<uintptr_t>(p) & (kPageBytes - 1)) <= kPageBytes - bytes;
+}
+
+// The sixteen bytes at p, which must be 16-byte aligned. An aligned block lies within one
+// page, so it can be read whole once any of its bytes is known to be readable, though
+// bytes before the text or past its terminator belong to no object that AddressSanitizer
+// knows of: it is told not to watch this load.
+__attribute__((no_sanitize_address)) __m128i LoadBlock(const char* p) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The sixteen bytes at p, of which only those up to a text's terminator are the text's: the
+// caller has made sure that the rest lie in a page with them (InOnePage), so that they can
+// be read, and AddressSanitizer is told not to watch this load.
+__attribute__((no_sanitize_address)) __m128i LoadPastEnd(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Bytes of which those from index `first` (0 to 16) on are all ones, the rest 0.
+__m128i OnesFrom(int32_t first) {
+    alignas(16) static constexpr char kSteps[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSteps + 16 - first));
+}
+
+// The sixteen characters of a clean text's digits from `from`, where the decimal character
+// follows the first `integers` (0 to 16) of them: the text at from up to there, then the
+// text at from + 1.
+__m128i DigitsAround(const char* from, int32_t integers) {
+    const __m128i past = OnesFrom(integers);
+    return _mm_or_si128(_mm_andnot_si128(past, LoadPastEnd(from)), _mm_and_si128(past, LoadPastEnd(from + 1)));
+}
+
+// The value of sixteen characters, each non-digit counted as "0", in the first place the
+// first character: parsed from a copy, which the compiler keeps in a vector register. Always
+// inline: as a call it would make the short reader save registers of its own.
+[[gnu::always_inline]] inline uint64_t ValueOfSixteen(__m128i chars) {
+    const __m128i digits = DigitMask(chars);
+    alignas(16) char copy[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(copy),
+                    _mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
+    return ParseSixteenDigits(copy);
+}
+
+// floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
+// product with 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k < 2^(s+1).
+// The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
+// it is shifted, which is too little to pass the next whole number.
+uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
+    struct Reciprocal {
+        uint64_t multiplier;
+        int32_t shift;
+    };
+    static constexpr std::array<Reciprocal, 17> kReciprocals = [] {
+        std::array<Reciprocal, 17> reciprocals{};
+        for (size_t n = 1; n < reciprocals.size(); ++n) {
+            const Wide power = kWidePowersOfTen[n];
+            int32_t s = 0;
+            while (Wide{1} << (s + 1) < power) ++s;
+            reciprocals[n] = {static_cast<uint64_t>(((Wide{1} << (64 + s)) + power - 1) / power), s};
+        }
+        return reciprocals;
+    }();
+    const Reciprocal& reciprocal = kReciprocals[static_cast<size_t>(k)];
+    const auto quotient = static_cast<uint64_t>((Wide{x} * reciprocal.multiplier) >> 64) >> reciprocal.shift;
+    return k == 0 ? x : quotient;
+}
+
+// ---- Clean texts ------------------------------------------------------------------------
+
+// A bit for each byte of the 64-byte line at `line`, which must be 64-byte aligned, that is
+// no digit, the first byte lowest. A line lies within one page, so it can be read whole
+// once any of its bytes is known to be readable (see LoadBlock).
+uint64_t NonDigitLine(const char* line) {
+    return NonDigitBits(LoadBlock(line)) | uint64_t{NonDigitBits(LoadBlock(line + 16))} << 16 |
+           uint64_t{NonDigitBits(LoadBlock(line + 32))} << 32 | uint64_t{NonDigitBits(LoadBlock(line + 48))} << 48;
+}
+
+// Whether the 64-byte line at `line` (as NonDigitLine takes it) is all digits.
+bool DigitLine(const char* line) {
+    const __m128i digits = _mm_and_si128(_mm_and_si128(DigitMask(LoadBlock(line)), DigitMask(LoadBlock(line + 16))),
+                                         _mm_and_si128(DigitMask(LoadBlock(line + 32)), DigitMask(LoadBlock(line + 48))));
+    return _mm_movemask_epi8(digits) == 0xFFFF;
+}
+
+// How many digits stand at p, counted a block of 16 bytes at a time from the aligned block
+// that holds p up to the next 64-byte line, then a line at a time; a count past
+// kRegisterBytes stops there, at a digit.
+int32_t DigitsAt(const char* p) {
+    const auto offset = static_cast<int32_t>(reinterpret_cast<uintptr_t>(p) & 15);
+    const char* block = p - offset;
+    uint32_t nonDigits = NonDigitBits(LoadBlock(block)) >> offset;
+    if (nonDigits != 0) return __builtin_ctz(nonDigits);
+    int32_t count = 16 - offset;
+    for (block += 16; (reinterpret_cast<uintptr_t>(block) & 63) != 0; block += 16, count += 16) {
+        nonDigits = NonDigitBits(LoadBlock(block));
+        if (nonDigits != 0) return count + __builtin_ctz(nonDigits);
+    }
+    for (; count <= kRegisterBytes && DigitLine(block); block += 64) count += 64;
+    return count > kRegisterBytes ? count : count + __builtin_ctzll(NonDigitLine(block));
+}
+
+// out := the digits of a clean text from `from`, `integers` of them before the decimal
+// character and `digits` <= kWideDigits in all, sixteen at a time, with up to 15 more
+// characters after them; returns their value.
+Wide ReadWideDigits(const char* from, int32_t integers, int32_t digits, char* out) {
+    auto block = [&](int32_t m) {
+        const int32_t first = 16 * m;
+        const __m128i chars = DigitsAround(from + first, std::clamp(integers - first, 0, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + first), chars);
+        return chars;
+    };
+    // The last block ends in the terminator, which counts as "0", and what follows it:
+    // digits, perhaps, but they make less than one unit of the last digit.
+    auto last = [&](int32_t m) { return DivideByPowerOfTen(ValueOfSixteen(block(m)), 16 * (m + 1) - digits); };
+    auto whole = [&](int32_t m) {
+        block(m);
+        return ParseSixteenDigits(out + 16 * m);
+    };
+    if (digits <= 16) return last(0);
+    const uint64_t first = whole(0);
+    if (digits <= 32) return Wide{first} * static_cast<uint64_t>(kWidePowersOfTen[digits - 16]) + last(1);
+    return (Wide{first} * kTenToSixteen + whole(1)) * static_cast<uint64_t>(kWidePowersOfTen[digits - 32]) + last(2);
+}
+
+// out[0, n) := from[0, n), sixteen bytes at a time, the last sixteen also past n while
+// `room` (the bytes from out to the end of its register) allows.
+void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
+    auto copySixteen = [&](int32_t k) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k)); };
+    int32_t k = 0;
+    for (; k + 64 <= n; k += 64) {
+        copySixteen(k);
+        copySixteen(k + 16);
+        copySixteen(k + 32);
+        copySixteen(k + 48);
+    }
+    for (; k + 16 <= n; k += 16) copySixteen(k);
+    if (k == n) return;
+    if (k + 16 <= room) {
+        copySixteen(k);
+    } else {
+        std::memcpy(out + k, from + k, static_cast<size_t>(n - k));
+    }
+}
+
+// ---- Any text ---------------------------------------------------------------------------
 
 // The next up to eight characters from text[i], the first in the lowest byte, in a text of
 // `length` (at least 8) characters: when fewer than eight remain, the last eight are read and
@@ -44,13 +211,6 @@ struct Value {
     }
 };
 
-// Whether the sixteen characters at text are all digits, in one comparison of SSE2 bytes:
-// "0" to "9" less "0" + 128, with wrap-around, are the ten least signed bytes.
-bool SixteenDigits(__m128i characters) {
-    const __m128i shifted = _mm_sub_epi8(characters, _mm_set1_epi8(static_cast<char>('0' + 128)));
-    return _mm_movemask_epi8(_mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10))) == 0xFFFF;
-}
-
 // The value of digits[0, count), count at most kWideDigits.
 Wide ValueOfDigits(const char* digits, int32_t count) {
     Value value{0, 0, 0};
@@ -66,17 +226,17 @@ Wide ValueOfDigits(const char* digits, int32_t count) {
 // gathered as they are read, but read back from the register in the rare case it is wanted.
 constexpr int32_t kGatheredLength = kWideDigits + 2;
 
-// Digits taken one by one before the text is measured: most operands end within them, and
+// Digits taken one by one before the text is measured: a short text ends within them, and
 // past them eight at a time is faster.
 constexpr int32_t kFirstDigits = 8;
 
-}  // namespace
-
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+// ReadOperand for any text, character class by character class. Kept out of ReadOperand so
+// that a clean text does not pay for the registers this loop needs.
+[[gnu::noinline]] Condition ReadAnyText(const char* text, char decimal, int32_t r, Operand* operand) {
     char* out = RegText(r);
     int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
-    // First, character by character, what most operands consist of: a leading "-", then
+    // First, character by character, the usual start of a number: a leading "-", then
     // digits and one decimal character.
     int32_t negative = text[0] == kMinusSign ? 1 : 0;
     int32_t i = negative;
@@ -112,7 +272,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
         // the next free place, which has room, as digits never outrun the text.
         while (!gather && i + 16 <= length) {
             const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            if (!SixteenDigits(characters)) break;
+            if (NonDigitBits(characters) != 0) break;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + digits), characters);
             digits += 16;
             i += 16;
@@ -159,6 +319,72 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     RegSetLength(r, digits);
     *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
                        digits > kWideDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
+    return Condition::None;
+}
+
+// ReadOperand for a text whose terminator is not among its first sixteen bytes, or stands
+// near the end of a page: a clean one is measured a block at a time, the rest go to
+// ReadAnyText. When its first 48 bytes lie in one page, `first` holds the bits of the first
+// sixteen that are no digits (NonDigitBits), less the sign.
+[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand, bool inPage,
+                                           uint32_t first) {
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    // The first 48 bytes at once where they lie in one page; past them, block by block.
+    uint64_t nonDigits = 0;
+    int32_t reach = negative;
+    if (inPage) {
+        nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
+                    uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
+        reach = 48;
+    }
+    const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
+    int32_t end = point;
+    if (text[point] == decimal) {
+        nonDigits &= nonDigits - 1;
+        const int32_t after = std::max(point + 1, reach);
+        end = nonDigits != 0 ? __builtin_ctzll(nonDigits) : after + DigitsAt(text + after);
+    }
+    // Its digits are read sixteen bytes at a time, from before and after the decimal
+    // character, up to 16 bytes past the terminator.
+    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, operand);
+    const int32_t integers = point - negative;
+    const int32_t digits = end - negative - (end > point ? 1 : 0);
+    char* out = RegText(r);
+    Wide value = 0;
+    if (digits <= kWideDigits) {
+        value = ReadWideDigits(text + negative, integers, digits, out);
+    } else {
+        CopyDigits(out, text + negative, integers, kRegisterBytes);
+        CopyDigits(out + integers, text + point + 1, digits - integers, kRegisterBytes - integers);
+    }
+    RegSetLength(r, digits);
+    *operand = Operand{digits, digits - integers, negative, value};
+    return Condition::None;
+}
+
+}  // namespace
+
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+    // Most texts are clean: an optional "-", digits, at most one decimal character, so that
+    // the first two bytes after the sign that are no digits are the decimal character and
+    // the terminator, or the terminator alone. In the short ones, which end within sixteen
+    // bytes, both show in the bits of one vector comparison; their digits then stand in one
+    // vector, which goes to the register and is parsed for their value.
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    // Sixteen bytes are read whole, and up to 48 if the text is longer.
+    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, operand, false, 0);
+    const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
+    const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
+    const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
+    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, operand, true, nonDigits);
+    const int32_t integers = point - negative;
+    const int32_t digits = end - negative - (end > point ? 1 : 0);
+    char* out = RegText(r);
+    const __m128i digitChars = DigitsAround(text + negative, integers);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
+    const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
+    RegSetLength(r, digits);
+    *operand = Operand{digits, digits - integers, negative, Wide{value}};
     return Condition::None;
 }
 

@@ -1,6 +1,15 @@
 // The operand reader: what each text leaves in its register and its description, and
 // every text it refuses.
+#include <cstring>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/operand.h"
 #include "engine_support.h"
@@ -93,6 +102,151 @@ TEST_F(OperandReading, RefusesWhatDoesNotFit) {
         if (row.fits) {
             EXPECT_LE(RegLength(0), kTextLimit);
         }
+    }
+}
+
+// Two pages, of which the second can be neither read nor written: a text placed to end in
+// the first shows whether the reader looks past its terminator into the next page.
+class PageEnd {
+public:
+    static constexpr size_t kPage = 4096;
+    PageEnd() {
+#ifdef _WIN32
+        pages_ = static_cast<char*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        guarded_ = pages_ != nullptr && VirtualProtect(pages_ + kPage, kPage, PAGE_NOACCESS, &old);
+#else
+        void* pages = mmap(nullptr, 2 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        pages_ = pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
+        guarded_ = pages_ != nullptr && mprotect(pages_ + kPage, kPage, PROT_NONE) == 0;
+#endif
+    }
+    ~PageEnd() {
+#ifdef _WIN32
+        if (pages_ != nullptr) VirtualFree(pages_, 0, MEM_RELEASE);
+#else
+        if (pages_ != nullptr) munmap(pages_, 2 * kPage);
+#endif
+    }
+    bool Guarded() const { return guarded_; }
+    // text, zero-terminated, with `gap` bytes between its terminator and the guarded page;
+    // the bytes before it and in the gap are digits, which the reader must not take.
+    const char* Place(const std::string& text, size_t gap) {
+        std::memset(pages_, '7', kPage);
+        char* at = pages_ + kPage - gap - text.size() - 1;
+        std::memcpy(at, text.c_str(), text.size() + 1);
+        return at;
+    }
+    // text at `offset` bytes from the start of the first page, far from the guarded one.
+    const char* PlaceAtStart(const std::string& text, size_t offset) {
+        std::memset(pages_, '7', kPage);
+        std::memcpy(pages_ + offset, text.c_str(), text.size() + 1);
+        return pages_ + offset;
+    }
+
+private:
+    char* pages_ = nullptr;
+    bool guarded_ = false;
+};
+
+// What the reader made of a text: its condition, and when it accepts, the register and the
+// description.
+struct Reading {
+    Condition condition;
+    std::string digits;
+    int32_t fraction = 0;
+    int32_t negative = 0;
+    Wide value = 0;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading Read(const char* text, char decimal) {
+    Operand operand{};
+    Reading reading{ReadOperand(text, decimal, 0, &operand), "", 0, 0, 0};
+    if (reading.condition != Condition::None) return reading;
+    reading.digits.assign(RegText(0), static_cast<size_t>(RegLength(0)));
+    EXPECT_EQ(std::strlen(RegText(0)), reading.digits.size()) << text;
+    EXPECT_EQ(operand.digits, RegLength(0)) << text;
+    reading.fraction = operand.fraction;
+    reading.negative = operand.negative;
+    if (operand.digits <= kWideDigits) reading.value = operand.value;
+    return reading;
+}
+
+Wide ValueOf(const std::string& digits) {
+    Wide value = 0;
+    for (char digit : digits) value = value * 10 + static_cast<unsigned>(digit - '0');
+    return value;
+}
+
+std::string Digits(size_t n) {
+    std::string digits;
+    for (size_t k = 0; k < n; ++k) digits += static_cast<char>('0' + (k * 7 + 3) % 10);
+    return digits;
+}
+
+// Every text read where it ends 0 to 48 bytes before a page that cannot be read, and at
+// the start of a page with every offset in a block of sixteen, must read as `expected`.
+void ExpectReadAnywhere(PageEnd& pages, const std::string& text, char decimal, const Reading& expected) {
+    for (size_t gap = 0; gap <= 48; ++gap) {
+        ASSERT_EQ(Read(pages.Place(text, gap), decimal), expected) << "\"" << text << "\" ending " << gap << " bytes before a page";
+    }
+    for (size_t offset = 0; offset < 16; ++offset) {
+        ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), decimal), expected) << "\"" << text << "\" at offset " << offset;
+    }
+}
+
+TEST_F(OperandReading, CleanTextsReadAlikeWhereverTheyEnd) {
+    // Every length up to 40 characters, with and without a sign, with the decimal character
+    // at every place or none: short texts, whose bytes are read sixteen at a time past their
+    // terminator, middle-sized ones and their values, near a page that cannot be read.
+    PageEnd pages;
+    ASSERT_TRUE(pages.Guarded());
+    for (size_t n = 0; n <= 39; ++n) {
+        // Mixed digits, and nines, the largest value of each length.
+        for (const std::string& digits : {Digits(n), std::string(n, '9')}) {
+            for (const std::string sign : {"", "-"}) {
+                for (size_t point = 0; point <= n + 1; ++point) {
+                    const bool hasPoint = point <= n;
+                    const std::string text = sign + (hasPoint ? digits.substr(0, point) + "." + digits.substr(point) : digits);
+                    if (text.size() > 40) continue;
+                    const Reading expected{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
+                                           sign.empty() ? 0 : 1, n <= static_cast<size_t>(kWideDigits) ? ValueOf(digits) : 0};
+                    ExpectReadAnywhere(pages, text, '.', expected);
+                }
+            }
+        }
+    }
+    // A decimal character other than "." and one that is no ASCII character.
+    ExpectReadAnywhere(pages, "-12,5", ',', Reading{Condition::None, "125", 1, 1, 125});
+    ExpectReadAnywhere(pages, "12\xB7" "5", '\xB7', Reading{Condition::None, "125", 1, 0, 125});
+}
+
+TEST_F(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
+    // Texts that are not clean go the general way wherever they stand: each must read as it
+    // does at the start of a page, which the tests above tie to the rules.
+    PageEnd pages;
+    ASSERT_TRUE(pages.Guarded());
+    std::vector<std::string> texts;
+    for (size_t n = 0; n <= 36; ++n) {
+        const std::string digits = Digits(n);
+        for (size_t at = 0; at <= n; ++at) {
+            for (const char* inserted : {" ", ",", "-", "..", "+", "-."}) {
+                texts.push_back(digits.substr(0, at) + inserted + digits.substr(at));
+                texts.push_back("-" + digits.substr(0, at / 2) + "." + digits.substr(at / 2, at - at / 2) + inserted + digits.substr(at));
+            }
+        }
+    }
+    // Long texts: 100 digits, and at the limits of a register.
+    texts.push_back(Digits(100));
+    texts.push_back("-" + Digits(60) + "." + Digits(40));
+    texts.push_back(Digits(kTextLimit));
+    texts.push_back(Digits(kTextLimit - 2) + ".5");
+    texts.push_back(Digits(kTextLimit + 1));
+    texts.push_back(Digits(kRegisterCapacity - 1) + " ");
+    for (const std::string& text : texts) {
+        const Reading expected = Read(pages.PlaceAtStart(text, 0), '.');
+        ExpectReadAnywhere(pages, text, '.', expected);
     }
 }
 
