@@ -94,6 +94,8 @@ TEST_F(OperandReading, RefusesWhatDoesNotFit) {
         {Repeat('1', 2045) + ".5", false},
         {"1" + Repeat(' ', 2046), true},           // 2047 bytes
         {"1" + Repeat(' ', 2047), false},          // 2048 bytes never fit a register
+        {Repeat('1', 3000), false},                // digits counted past a register stop there
+        {Repeat('1', 2100) + ".5", false},
     };
     for (const Row& row : rows) {
         Operand operand{};
