@@ -86,7 +86,7 @@ int32_t NotLess(int32_t x, int32_t y) {
 
 void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
     assert(r != a && r != b);
-    if (RegLength(a) != RegLength(b)) RegPadLeft(a, b);
+    RegPadLeft(a, b);
     const int32_t n = RegLength(a);
     const char* x = RegText(a);
     const char* y = RegText(b);
@@ -97,7 +97,7 @@ void AddMagnitudes(int32_t a, int32_t b, int32_t r) {
 
 bool SubtractMagnitudes(int32_t a, int32_t b, int32_t r) {
     assert(r != a && r != b);
-    if (RegLength(a) != RegLength(b)) RegPadLeft(a, b);
+    RegPadLeft(a, b);
     const int32_t n = RegLength(a);
     const bool exchanged = NotLess(a, b) == 0;
     const char* larger = RegText(exchanged ? b : a);

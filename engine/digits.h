@@ -46,11 +46,11 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
 
-// The value of the sixteen digit characters at digits, in 16-byte vector registers: each
-// pair of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
+// The value of sixteen digit characters, the first in the vector's lowest byte: each pair
+// of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
 // neighbouring lanes.
-inline uint64_t ParseSixteenDigits(const char* digits) {
-    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), _mm_set1_epi8('0'));
+inline uint64_t ParseSixteenDigits(__m128i characters) {
+    const __m128i values = _mm_sub_epi8(characters, _mm_set1_epi8('0'));
     // A lane's first digit is its low byte.
     const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
                                         _mm_srli_epi16(values, 8));
@@ -59,6 +59,11 @@ inline uint64_t ParseSixteenDigits(const char* digits) {
     const auto upper = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
     const auto lower = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
     return uint64_t{upper} * kTenToEight + lower;
+}
+
+// The value of the sixteen digit characters at digits.
+inline uint64_t ParseSixteenDigits(const char* digits) {
+    return ParseSixteenDigits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)));
 }
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,

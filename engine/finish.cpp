@@ -107,6 +107,16 @@ void RoundLastDigit(Layout& layout) {
 // Whether the rounding ran through nines only, so that the number gains a leading "1".
 bool CarriesOut(const Layout& layout) { return layout.roundUp && layout.carryStop < 0; }
 
+// Lays the rounding's raise over the final digits at positions [first, end), written at
+// out: the digit at carryStop grows by one and every later one becomes "0". Inline in both
+// writers: called, it would cost a rounded short quotient a twentieth more instructions.
+[[gnu::always_inline]] inline void LayRaiseOver(const Layout& layout, int32_t first, int32_t end, char* out) {
+    if (!layout.roundUp || layout.carryStop >= end) return;
+    // Few digits follow the raised one, mostly: a loop beats a call.
+    for (int32_t position = std::max(first, layout.carryStop + 1); position < end; ++position) out[position - first] = '0';
+    if (layout.carryStop >= first) ++out[layout.carryStop - first];
+}
+
 // Writes the final digits at positions [first, first + count) to out: runs of raw digits
 // are copied whole, then the rounding's raise and its zeros are laid over them.
 void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) {
@@ -129,10 +139,7 @@ void WriteDigits(const Layout& layout, int32_t first, int32_t count, char* out) 
         }
         position += run;
     }
-    if (!layout.roundUp || layout.carryStop >= end) return;
-    int32_t zerosFrom = std::max(first, layout.carryStop + 1);
-    std::memset(out + (zerosFrom - first), '0', static_cast<size_t>(end - zerosFrom));
-    if (layout.carryStop >= first) ++out[layout.carryStop - first];
+    LayRaiseOver(layout, first, end, out);
 }
 
 // Writes the integer digits (and a leading "1" from a carry) to the left of `end`,
@@ -208,17 +215,9 @@ void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits,
     }
     *end = '\0';
     if (!layout.roundUp) return;
-    // carryStop is at least 0: a carry out of the first digit is written from the right.
-    int32_t raised = layout.carryStop;
-    int32_t fractionZerosFrom = 0;
-    if (raised < layout.integerDigits) {
-        ++integer[raised];
-        for (int32_t i = raised + 1; i < layout.integerDigits; ++i) integer[i] = '0';
-    } else {
-        fractionZerosFrom = raised - layout.integerDigits;
-        ++fraction[fractionZerosFrom++];
-    }
-    for (int32_t i = fractionZerosFrom; i < fractionDigits; ++i) fraction[i] = '0';
+    // A carry out of the first digit is written from the right, so carryStop is at least 0.
+    LayRaiseOver(layout, 0, layout.integerDigits, integer);
+    LayRaiseOver(layout, layout.integerDigits, layout.integerDigits + fractionDigits, fraction);
 }
 
 int64_t IntegerWidth(const Layout& layout) {

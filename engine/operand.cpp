@@ -66,14 +66,11 @@ __m128i DigitsAround(const char* from, int32_t integers) {
 }
 
 // The value of sixteen characters, each non-digit counted as "0", in the first place the
-// first character: parsed from a copy, which the compiler keeps in a vector register. Always
-// inline: as a call it would make the short reader save registers of its own.
+// first character. Always inline: as a call it would make the short reader save registers
+// of its own.
 [[gnu::always_inline]] inline uint64_t ValueOfSixteen(__m128i chars) {
     const __m128i digits = DigitMask(chars);
-    alignas(16) char copy[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(copy),
-                    _mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
-    return ParseSixteenDigits(copy);
+    return ParseSixteenDigits(_mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
 }
 
 // floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
@@ -147,10 +144,7 @@ Wide ReadWideDigits(const char* from, int32_t integers, int32_t digits, char* ou
     // The last block ends in the terminator, which counts as "0", and what follows it:
     // digits, perhaps, but they make less than one unit of the last digit.
     auto last = [&](int32_t m) { return DivideByPowerOfTen(ValueOfSixteen(block(m)), 16 * (m + 1) - digits); };
-    auto whole = [&](int32_t m) {
-        block(m);
-        return ParseSixteenDigits(out + 16 * m);
-    };
+    auto whole = [&](int32_t m) { return ParseSixteenDigits(block(m)); };
     if (digits <= 16) return last(0);
     const uint64_t first = whole(0);
     if (digits <= 32) return Wide{first} * static_cast<uint64_t>(kWidePowersOfTen[digits - 16]) + last(1);

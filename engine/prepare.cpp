@@ -70,10 +70,8 @@ Wide ShiftWord(Wide value, int64_t shift) {
     return value * kWidePowersOfTen[static_cast<size_t>(shift)];
 }
 
-// Register r := its digits followed by `count` zeros, for which LineUp measured room; most
-// operands are lined up already and need none.
+// Register r := its digits followed by `count` zeros, for which LineUp measured room.
 void AppendZeros(int32_t r, int64_t count) {
-    if (count == 0) return;
     [[maybe_unused]] int32_t appended = RegAppendN(r, '0', static_cast<int32_t>(count));
     assert(appended);
 }
