@@ -7,20 +7,6 @@
 
 namespace grox {
 
-namespace {
-
-constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
-
-// out[0, 19) := the nineteen digits of value < 10^19.
-void WriteNineteenDigits(char* out, uint64_t value) {
-    auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
-    out[0] = static_cast<char>('0' + top / 100);
-    WriteDigitPair(out + 1, top % 100);
-    WriteSixteenDigits(out + 3, value % kTenToSixteen);
-}
-
-}  // namespace
-
 int32_t WriteWideDigits(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
     if (value < kTenToSixteen) {

@@ -16,6 +16,7 @@ namespace grox {
 
 constexpr uint64_t kTenToEight = 100000000;
 constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
+constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
 
 // The digit characters "00" to "99", two by two.
 inline constexpr char kDigitPairs[] =
@@ -44,6 +45,14 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
     const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(ones, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+}
+
+// out[0, 19) := the nineteen digits of value < 10^19.
+inline void WriteNineteenDigits(char* out, uint64_t value) {
+    auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
+    out[0] = static_cast<char>('0' + top / 100);
+    WriteDigitPair(out + 1, top % 100);
+    WriteSixteenDigits(out + 3, value % kTenToSixteen);
 }
 
 // The value of sixteen digit characters, the first in the vector's lowest byte: each pair

@@ -17,9 +17,9 @@ struct Shifts {
 };
 
 // The most digits each lined-up operand may have for the word kernels: a sum of two
-// operands and a product of two stay under 2^128.
+// operands stays under 2^128, and every factor is a Wide, of which MultiplyWords takes two.
 constexpr int32_t kSumDigits = kWideDigits - 1;
-constexpr int32_t kFactorDigits = kWordDigits;
+constexpr int32_t kFactorDigits = kWideDigits;
 static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[kWideDigits],
               "a sum of two lined-up operands fits a Wide");
 

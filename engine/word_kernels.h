@@ -1,7 +1,8 @@
 // The word kernels: the four operations on operands that fit 128-bit integers, each
-// writing its raw result to a register as a digit string of 16, 32 or 38 digits, leading
-// zeros included, as the register kernels leave theirs, so that one finisher finishes both
-// alike.
+// writing its raw result to a register as a digit string of a fixed width, leading zeros
+// included, as the register kernels leave theirs, so that one finisher finishes both alike:
+// 16, 32 or 38 digits, the fewest that hold the result; a product of factors of two words,
+// or one of 2^126 or more, 38 more (54, 70 or 76).
 #pragma once
 #include <cstdint>
 
@@ -16,7 +17,7 @@ void AddWords(Wide a, Wide b, int32_t r);
 // r := |a - b|; returns true when a < b.
 bool SubtractWords(Wide a, Wide b, int32_t r);
 
-// r := a * b. Precondition: a and b have at most kWordDigits digits.
+// r := a * b, under 10^76. Precondition: a and b have at most kWideDigits digits.
 void MultiplyWords(Wide a, Wide b, int32_t r);
 
 // r := a / b, the integer quotient; inexact := 1 when the remainder is not zero, else 0.

@@ -1,6 +1,8 @@
 // The engine's named operations: what preparation, each kernel and the finisher leave in
 // their registers, fields and output.
+#include <random>
 #include <string>
+#include <utility>
 
 #include "engine/add_subtract.h"
 #include "engine/divide.h"
@@ -82,26 +84,43 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
     }
 }
 
+// On the word kernels, the words hold the lined-up digits exactly, however many zeros
+// lining up appends (wordA and wordB; empty for rows on the registers).
 TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
-    struct Row { Operation operation; std::string a, b; bool inWords; };
+    struct Row { Operation operation; std::string a, b; bool inWords; std::string wordA, wordB; };
     const std::string digits37(37, '9');
     const std::string digits19(19, '9');
+    const std::string digits38(38, '9');
+    const std::string ones37(37, '1');
     const Row rows[] = {
-        {Operation::Add, digits37, "1", true},
-        {Operation::Add, digits37 + "9", "1", false},
-        {Operation::Add, "1", "0." + std::string(36, '1'), true},  // lined up: 37 digits
-        {Operation::Add, "1", "0." + std::string(37, '1'), false},
-        {Operation::Multiply, digits19, digits19, true},
-        {Operation::Multiply, digits19 + "9", "1", false},
-        {Operation::Divide, "1", "3", true},
-        {Operation::Divide, std::string(28, '1'), "3", true},  // 28 + 10 zeros: 38 digits
-        {Operation::Divide, std::string(29, '1'), "3", false},
+        {Operation::Add, digits37, "1", true, digits37, "1"},
+        {Operation::Add, digits37 + "9", "1", false, "", ""},
+        {Operation::Add, "1", "0." + std::string(36, '1'), true, "1" + std::string(36, '0'), std::string(36, '1')},
+        {Operation::Add, "1", "0." + std::string(37, '1'), false, "", ""},
+        {Operation::Multiply, digits19, digits19, true, digits19, digits19},
+        {Operation::Multiply, digits19 + "9", "1", true, digits19 + "9", "1"},
+        {Operation::Multiply, digits38, digits38, true, digits38, digits38},
+        {Operation::Multiply, digits38 + "9", "1", false, "", ""},
+        // Lined up: a one-word value moved past a word, into two words by one product, and a
+        // two-word value moved by a little.
+        {Operation::Multiply, "1", "0." + ones37, true, "1" + std::string(37, '0'), ones37},
+        {Operation::Multiply, "99", "0." + std::string(19, '1'), true, "99" + std::string(19, '0'), std::string(19, '1')},
+        {Operation::Multiply, "-12345678901234567890.5", "0.000000000000000025", true,
+         "12345678901234567890500000000000000000", "25"},
+        {Operation::Multiply, "1", "0." + ones37 + "1", false, "", ""},
+        {Operation::Divide, "1", "3", true, "10000000000", "3"},
+        {Operation::Divide, std::string(28, '1'), "3", true, std::string(28, '1') + std::string(10, '0'), "3"},
+        {Operation::Divide, std::string(29, '1'), "3", false, "", ""},
     };
     for (const Row& row : rows) {
         PreparedOperands prepared{};
         ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, &prepared),
                   Condition::None);
-        EXPECT_EQ(prepared.inWords, row.inWords) << row.a << " " << row.b;
+        ASSERT_EQ(prepared.inWords, row.inWords) << row.a << " " << row.b;
+        if (row.inWords) {
+            EXPECT_EQ(Digits(prepared.a), row.wordA) << row.a << " " << row.b;
+            EXPECT_EQ(Digits(prepared.b), row.wordB) << row.a << " " << row.b;
+        }
     }
 }
 
@@ -222,8 +241,6 @@ TEST_F(EngineOperations, WordKernels) {
     EXPECT_EQ(Text(2), Padded("99"));
     EXPECT_FALSE(SubtractWords(5, 5, 2));
     EXPECT_EQ(Text(2), Padded("0"));
-    MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[19] - 1, 2);
-    EXPECT_EQ(Text(2), Padded(std::string(18, '9') + "8" + std::string(18, '0') + "1"));
     ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
     EXPECT_EQ(Text(2), Padded("3"));
     EXPECT_EQ(workArea->inexact, 1);
@@ -248,6 +265,90 @@ TEST_F(EngineOperations, WordKernels) {
             AddWords(value, 0, 2);
             EXPECT_EQ(Text(2), Padded(Digits(value))) << digits;
         }
+    }
+}
+
+// The value of a digit string of at most kWideDigits digits.
+Wide WideOf(const std::string& digits) {
+    Wide value = 0;
+    for (char digit : digits) value = value * 10 + static_cast<Wide>(digit - '0');
+    return value;
+}
+
+std::string WithoutLeadingZeros(const std::string& digits) {
+    size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+class WordProducts : public EngineTest {
+protected:
+    // MultiplyWords(a, b) against the register kernels' product of the same digits; both
+    // leave raw digits with leading zeros, the words at one of their fixed widths.
+    static void ExpectAgrees(const std::string& a, const std::string& b) {
+        Put(0, a);
+        Put(1, b);
+        char product[kProductCapacity];
+        const std::string registers(product, static_cast<size_t>(MultiplyMagnitudes(0, 1, product)));
+        MultiplyWords(WideOf(a), WideOf(b), 2);
+        const std::string words = Text(2);
+        EXPECT_EQ(WithoutLeadingZeros(words), WithoutLeadingZeros(registers)) << a << " * " << b;
+        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 54 ||
+                    words.size() == 70 || words.size() == 76)
+            << a << " * " << b << ": " << words.size() << " digits";
+    }
+};
+
+// Products of factors of up to 38 digits, at the edges of one and two words, of a product
+// under 10^38 and of the base-10^19 columns and their carries.
+TEST_F(WordProducts, AtTheEdges) {
+    auto nines = [](size_t n) { return std::string(n, '9'); };
+    auto power = [](size_t n) { return "1" + std::string(n, '0'); };
+    const std::pair<std::string, std::string> pairs[] = {
+        {nines(19), nines(19)}, {nines(19), power(19)}, {power(19), power(19)},
+        {nines(20), nines(20)}, {power(19), nines(20)}, {nines(38), nines(38)},
+        {power(37), power(37)}, {nines(38), "0"}, {"0", power(37)}, {"0", "0"},
+        {nines(38), "1"}, {"7", nines(38)}, {nines(19), nines(38)}, {power(18), nines(38)},
+        {"18446744073709551615", "18446744073709551615"},  // 2^64 - 1: one word, not 19 digits
+        {"13043817825332782212", "7666467083416870407"},   // a product just under 10^38 ...
+        {"13043817825332782212", "7666467083416870408"},   // ... and just over
+        {power(20), nines(37)}, {power(20), power(37)},    // just under and just at 10^57
+        {nines(20), "10000000000000000000000000000000000001"},
+        {power(16), power(37)}, {nines(17), nines(37)},    // the top part's widths
+        {power(32), power(37)}, {nines(33), nines(37)},
+        // The middle column just under 10^19 * 2^64 and just at it, where its carry passes
+        // a word; the second digit and the carry into it just under 10^19 and just at it.
+        {"98545347526611435608592209321048408063", "99999999999999999939999999999999999999"},
+        {"96534217985252018568793322275184349768", "99999999999999999929999999999999999999"},
+        {"36403713017721232815940547825265273192", "17299669992623165253"},
+        {"64160020721933085907356064425258417221", "18306906422018949273"},
+    };
+    for (const auto& [a, b] : pairs) {
+        ExpectAgrees(a, b);
+        ExpectAgrees(b, a);
+    }
+    // The largest product, at its full width.
+    MultiplyWords(kWidePowersOfTen[38] - 1, kWidePowersOfTen[38] - 1, 2);
+    EXPECT_EQ(Text(2), nines(37) + "8" + std::string(37, '0') + "1");
+    // Products of one-word factors, but for the largest, as any Wide.
+    MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[18] - 1, 2);
+    EXPECT_EQ(Text(2), Padded(Digits((kWidePowersOfTen[19] - 1) * (kWidePowersOfTen[18] - 1))));
+    MultiplyWords(12, 34, 2);
+    EXPECT_EQ(Text(2), Padded("408"));
+}
+
+TEST_F(WordProducts, AgreeWithTheRegisterKernelsOnRandomFactors) {
+    std::mt19937_64 rng(20261215);
+    auto factor = [&rng](size_t n) {
+        std::string digits(n, '9');
+        switch (rng() % 4) {
+            case 0: break;
+            case 1: digits.assign(n, '0'); digits[0] = '1'; break;
+            default: for (char& digit : digits) digit = static_cast<char>('0' + rng() % 10);
+        }
+        return digits;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        ExpectAgrees(factor(1 + rng() % 38), factor(1 + rng() % 38));
     }
 }
 
