@@ -59,30 +59,44 @@ WideSplit SplitColumn(Wide value) {
     return {Join(over, split.quotient), split.remainder};
 }
 
-// Register r := the digits of a * b, a and b < 10^38, with leading zeros to 54, 70 or 76
-// digits. In base 10^19, with a = a1 * 10^19 + a0 and b = b1 * 10^19 + b0, the product is
-// the columns a0 b0, a1 b0 + a0 b1 and a1 b1, each under 2 * 10^38 and so a Wide. The two
-// lower ones are split at 10^19 each on its own, so that neither division waits on the
-// other, and only a carry joins them; the top column with what the middle one carries is
-// the product's value above 10^38, written as the word kernels write any Wide.
-void WriteLongProduct(Wide a, Wide b, int32_t r) {
+struct LongProduct {
+    uint64_t digits[4];  // base 10^19, least significant first
+};
+
+// a * b, a and b < 10^38, in base 10^19. With a = a1 * 10^19 + a0 and b = b1 * 10^19 + b0,
+// the product is the columns a0 b0, a1 b0 + a0 b1 and a1 b1, each under 2 * 10^38 and so a
+// Wide; each column is split at 10^19 on its own, so that no division waits on another,
+// and small carries join them.
+LongProduct MultiplyLong(Wide a, Wide b) {
     // The halves of a factor under 10^38 come from one division: its top word is under 10^19.
     const QuotientAndRemainder x = DivideWide(High(a), Low(a), kNineteen);
     const QuotientAndRemainder y = DivideWide(High(b), Low(b), kNineteen);
     const Wide first = Wide{x.remainder} * y.remainder;
     const QuotientAndRemainder low = DivideWide(High(first), Low(first), kNineteen);
     const WideSplit middle = SplitColumn(Wide{x.quotient} * y.remainder + Wide{x.remainder} * y.quotient);
-    // The second digit is under 2 * 10^19 before its carry, which may pass a word: the
-    // carry is found by comparison and the digit computed modulo 2^64.
-    const uint64_t carry = middle.remainder >= kTenToNineteen - low.quotient ? 1 : 0;
-    const uint64_t second = middle.remainder + low.quotient - carry * kTenToNineteen;
-    // a * b < 10^76, so its value above 10^38 is under 10^38.
-    const Wide top = Wide{x.quotient} * y.quotient + middle.quotient + carry;
+    const Wide last = Wide{x.quotient} * y.quotient;
+    const QuotientAndRemainder high = DivideWide(High(last), Low(last), kNineteen);
+    // Before their carries, digit 1 is under 2 * 10^19 and digit 2 under 3 * 10^19 + 1: a
+    // carry is found by comparison, and the digit less it computed modulo 2^64, which
+    // holds it.
+    LongProduct product;
+    product.digits[0] = low.remainder;
+    const uint64_t carry1 = middle.remainder >= kTenToNineteen - low.quotient ? 1 : 0;
+    product.digits[1] = middle.remainder + low.quotient - carry1 * kTenToNineteen;
+    const Wide digit2 = Wide{high.remainder} + middle.quotient + carry1;
+    const uint64_t carry2 = (digit2 >= kTenToNineteen ? 1 : 0) + (digit2 >= Wide{2} * kTenToNineteen ? 1 : 0);
+    product.digits[2] = Low(digit2) - carry2 * kTenToNineteen;
+    // a * b < 10^76, so the top digit stays under 10^19.
+    product.digits[3] = high.quotient + carry2;
+    return product;
+}
+
+// Register r := the 76 digits of a * b, a and b < 10^38, leading zeros included.
+void WriteLongProduct(Wide a, Wide b, int32_t r) {
+    const LongProduct product = MultiplyLong(a, b);
     char* out = RegText(r);
-    const int32_t topLength = WriteWideDigits(top, out);
-    WriteNineteenDigits(out + topLength, second);
-    WriteNineteenDigits(out + topLength + kWordDigits, low.remainder);
-    RegSetLength(r, topLength + 2 * kWordDigits);
+    for (int32_t i = 0; i < 4; ++i) WriteNineteenDigits(out + (3 - i) * kWordDigits, product.digits[i]);
+    RegSetLength(r, 4 * kWordDigits);
 }
 
 }  // namespace

@@ -292,8 +292,7 @@ protected:
         MultiplyWords(WideOf(a), WideOf(b), 2);
         const std::string words = Text(2);
         EXPECT_EQ(WithoutLeadingZeros(words), WithoutLeadingZeros(registers)) << a << " * " << b;
-        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 54 ||
-                    words.size() == 70 || words.size() == 76)
+        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 76)
             << a << " * " << b << ": " << words.size() << " digits";
     }
 };
@@ -309,18 +308,23 @@ TEST_F(WordProducts, AtTheEdges) {
         {power(37), power(37)}, {nines(38), "0"}, {"0", power(37)}, {"0", "0"},
         {nines(38), "1"}, {"7", nines(38)}, {nines(19), nines(38)}, {power(18), nines(38)},
         {"18446744073709551615", "18446744073709551615"},  // 2^64 - 1: one word, not 19 digits
+        {"9223372036854775807", "9223372036854775808"},    // a product just under 2^126 ...
+        {"9223372036854775808", "9223372036854775808"},    // ... and just at it
         {"13043817825332782212", "7666467083416870407"},   // a product just under 10^38 ...
         {"13043817825332782212", "7666467083416870408"},   // ... and just over
         {power(20), nines(37)}, {power(20), power(37)},    // just under and just at 10^57
         {nines(20), "10000000000000000000000000000000000001"},
-        {power(16), power(37)}, {nines(17), nines(37)},    // the top part's widths
-        {power(32), power(37)}, {nines(33), nines(37)},
-        // The middle column just under 10^19 * 2^64 and just at it, where its carry passes
-        // a word; the second digit and the carry into it just under 10^19 and just at it.
+        // In base 10^19: the middle column just under 10^19 * 2^64 and just at it, where
+        // its quotient passes a word; digit 1 with the carry into it just under 10^19 and
+        // just at it; digit 2 with its carries just under and at 10^19 and 2 * 10^19.
         {"98545347526611435608592209321048408063", "99999999999999999939999999999999999999"},
         {"96534217985252018568793322275184349768", "99999999999999999929999999999999999999"},
         {"36403713017721232815940547825265273192", "17299669992623165253"},
         {"64160020721933085907356064425258417221", "18306906422018949273"},
+        {"1234567890000000000000000000", nines(38)},
+        {"1234567890000000000000000001", nines(38)},
+        {"99999999999999999979999999999999999998", "99999999999999999979999999999999999997"},
+        {"99999999999999999979999999999999999999", "99999999999999999979999999999999999997"},
     };
     for (const auto& [a, b] : pairs) {
         ExpectAgrees(a, b);
