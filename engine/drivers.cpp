@@ -76,16 +76,20 @@ bool ProductCannotFit(const NumberFormat& format) {
     return FewestFinishedCharacters(integerDigits, workArea->resultNegative != 0, format) > kTextLimit;
 }
 
-Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output) {
-    if (operands.inWords) {
-        MultiplyWords(operands.a, operands.b, kResult);
-        return Finish(format, false, RegText(kResult), RegLength(kResult), output);
-    }
+// The product of registers 0 and 1, finished. Kept out of Multiply, so that a product on
+// words does not set up this one's frame, with its buffer of two registers' size.
+[[gnu::noinline]] Condition MultiplyRegisters(const NumberFormat& format, char* output) {
     // The largest products fail before the work that would only confirm it.
     if (ProductCannotFit(format)) return Condition::ResultTooLong;
     char product[kProductCapacity];
     int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product);
     return Finish(format, false, product, width, output);
+}
+
+Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output) {
+    if (!operands.inWords) return MultiplyRegisters(format, output);
+    MultiplyWords(operands.a, operands.b, kResult);
+    return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
 
 Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output) {
