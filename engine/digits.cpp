@@ -22,8 +22,7 @@ int32_t WriteWideDigits(Wide value, char* out) {
         return 32;
     }
     // The top word is under 10^38 / 2^64, so under 10^19.
-    static constexpr Reciprocal kNineteen{kTenToNineteen};
-    QuotientAndRemainder halves = DivideWide(High(value), Low(value), kNineteen);
+    QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToNineteenDivisor);
     WriteNineteenDigits(out, halves.quotient);
     WriteNineteenDigits(out + 19, halves.remainder);
     return 2 * 19;

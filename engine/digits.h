@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/invariant_divide.h"
 #include "engine/wide.h"
 
 namespace grox {
@@ -17,6 +18,8 @@ namespace grox {
 constexpr uint64_t kTenToEight = 100000000;
 constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
 constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
+// 10^19 as the divisor of a two-word number: splits it into words of nineteen digits.
+inline constexpr Reciprocal kTenToNineteenDivisor{kTenToNineteen};
 
 // The digit characters "00" to "99", two by two.
 inline constexpr char kDigitPairs[] =

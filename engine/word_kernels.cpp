@@ -43,8 +43,6 @@ WideQuotient Quotient(Wide a, Wide b) {
     return {Join(High(a) / divisor, bottom.quotient), bottom.remainder == 0};
 }
 
-constexpr Reciprocal kNineteen{kTenToNineteen};
-
 struct WideSplit {
     Wide quotient;
     uint64_t remainder;
@@ -55,12 +53,17 @@ struct WideSplit {
 // off before the division and 2^64 added to the quotient after it.
 WideSplit SplitColumn(Wide value) {
     const uint64_t over = High(value) >= kTenToNineteen ? 1 : 0;
-    const QuotientAndRemainder split = DivideWide(High(value) - over * kTenToNineteen, Low(value), kNineteen);
+    const QuotientAndRemainder split = DivideWide(High(value) - over * kTenToNineteen, Low(value), kTenToNineteenDivisor);
     return {Join(over, split.quotient), split.remainder};
 }
 
+// A product of two factors under 10^38: four digits of base 10^19.
+constexpr int32_t kLongProductWords = 4;
+constexpr int32_t kLongProductDigits = kLongProductWords * kWordDigits;
+static_assert(kLongProductDigits <= kRegisterCapacity, "a long product's digits fit a register");
+
 struct LongProduct {
-    uint64_t digits[4];  // base 10^19, least significant first
+    uint64_t digits[kLongProductWords];  // base 10^19, least significant first
 };
 
 // a * b, a and b < 10^38, in base 10^19. With a = a1 * 10^19 + a0 and b = b1 * 10^19 + b0,
@@ -69,16 +72,16 @@ struct LongProduct {
 // and small carries join them.
 LongProduct MultiplyLong(Wide a, Wide b) {
     // The halves of a factor under 10^38 come from one division: its top word is under 10^19.
-    const QuotientAndRemainder x = DivideWide(High(a), Low(a), kNineteen);
-    const QuotientAndRemainder y = DivideWide(High(b), Low(b), kNineteen);
+    const QuotientAndRemainder x = DivideWide(High(a), Low(a), kTenToNineteenDivisor);
+    const QuotientAndRemainder y = DivideWide(High(b), Low(b), kTenToNineteenDivisor);
     const Wide first = Wide{x.remainder} * y.remainder;
-    const QuotientAndRemainder low = DivideWide(High(first), Low(first), kNineteen);
+    const QuotientAndRemainder low = DivideWide(High(first), Low(first), kTenToNineteenDivisor);
     const WideSplit middle = SplitColumn(Wide{x.quotient} * y.remainder + Wide{x.remainder} * y.quotient);
     const Wide last = Wide{x.quotient} * y.quotient;
-    const QuotientAndRemainder high = DivideWide(High(last), Low(last), kNineteen);
-    // Before their carries, digit 1 is under 2 * 10^19 and digit 2 under 3 * 10^19 + 1: a
-    // carry is found by comparison, and the digit less it computed modulo 2^64, which
-    // holds it.
+    const QuotientAndRemainder high = DivideWide(High(last), Low(last), kTenToNineteenDivisor);
+    // Before their carries, digit 1 is under 2 * 10^19 and digit 2 at most 3 * 10^19 - 4: one
+    // comparison finds digit 1's carry and two find digit 2's, and each digit less its carry
+    // is computed modulo 2^64, which holds it.
     LongProduct product;
     product.digits[0] = low.remainder;
     const uint64_t carry1 = middle.remainder >= kTenToNineteen - low.quotient ? 1 : 0;
@@ -95,8 +98,10 @@ LongProduct MultiplyLong(Wide a, Wide b) {
 void WriteLongProduct(Wide a, Wide b, int32_t r) {
     const LongProduct product = MultiplyLong(a, b);
     char* out = RegText(r);
-    for (int32_t i = 0; i < 4; ++i) WriteNineteenDigits(out + (3 - i) * kWordDigits, product.digits[i]);
-    RegSetLength(r, 4 * kWordDigits);
+    for (int32_t i = 0; i < kLongProductWords; ++i) {
+        WriteNineteenDigits(out + (kLongProductWords - 1 - i) * kWordDigits, product.digits[i]);
+    }
+    RegSetLength(r, kLongProductDigits);
 }
 
 }  // namespace
@@ -112,9 +117,9 @@ bool SubtractWords(Wide a, Wide b, int32_t r) {
 void MultiplyWords(Wide a, Wide b, int32_t r) {
     assert(a < kWidePowersOfTen[kWideDigits] && b < kWidePowersOfTen[kWideDigits]);
     // Factors of one word, the most common, multiply with one instruction, and their
-    // product mostly stays under 2^126, inside what WriteRaw takes; one test sees both.
-    // (Multiplied after the test, they were multiplied as whole Wides, in three
-    // instructions.)
+    // product mostly stays under 2^126, inside what WriteRaw takes; one test sees both. The
+    // product is taken before the test: after it, the compiler multiplies the whole Wides,
+    // in three instructions.
     static_assert(Wide{1} << 126 < kWidePowersOfTen[kWideDigits], "WriteRaw takes every Wide under 2^126");
     const Wide product = Wide{Low(a)} * Low(b);
     if ((High(a) | High(b) | High(product) >> 62) == 0) [[likely]] {

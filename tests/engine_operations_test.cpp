@@ -269,12 +269,6 @@ TEST_F(EngineOperations, WordKernels) {
 }
 
 // The value of a digit string of at most kWideDigits digits.
-Wide WideOf(const std::string& digits) {
-    Wide value = 0;
-    for (char digit : digits) value = value * 10 + static_cast<Wide>(digit - '0');
-    return value;
-}
-
 std::string WithoutLeadingZeros(const std::string& digits) {
     size_t first = digits.find_first_not_of('0');
     return first == std::string::npos ? "0" : digits.substr(first);
@@ -289,7 +283,7 @@ protected:
         Put(1, b);
         char product[kProductCapacity];
         const std::string registers(product, static_cast<size_t>(MultiplyMagnitudes(0, 1, product)));
-        MultiplyWords(WideOf(a), WideOf(b), 2);
+        MultiplyWords(ValueOf(a), ValueOf(b), 2);
         const std::string words = Text(2);
         EXPECT_EQ(WithoutLeadingZeros(words), WithoutLeadingZeros(registers)) << a << " * " << b;
         EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 76)
@@ -333,7 +327,7 @@ TEST_F(WordProducts, AtTheEdges) {
     // The largest product, at its full width.
     MultiplyWords(kWidePowersOfTen[38] - 1, kWidePowersOfTen[38] - 1, 2);
     EXPECT_EQ(Text(2), nines(37) + "8" + std::string(37, '0') + "1");
-    // Products of one-word factors, but for the largest, as any Wide.
+    // Products of one-word factors under 2^126, at the widths of any Wide.
     MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[18] - 1, 2);
     EXPECT_EQ(Text(2), Padded(Digits((kWidePowersOfTen[19] - 1) * (kWidePowersOfTen[18] - 1))));
     MultiplyWords(12, 34, 2);

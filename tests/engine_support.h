@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "engine/wide.h"
 #include "engine/work_area.h"
 
 namespace grox::test {
@@ -32,6 +33,13 @@ protected:
 private:
     static inline WorkArea area_;
 };
+
+// The value of a string of at most kWideDigits digits.
+inline Wide ValueOf(const std::string& digits) {
+    Wide value = 0;
+    for (char digit : digits) value = value * 10 + static_cast<unsigned>(digit - '0');
+    return value;
+}
 
 // The initial settings' format: floating, 9 quotient digits, "." and ",", no grouping.
 inline NumberFormat FloatingFormat() { return NumberFormat{'.', ',', false, kFloating, 9}; }

@@ -48,12 +48,6 @@ Reading ReadByCharacters(const std::string& text, char decimal) {
     return reading;
 }
 
-Wide ValueOf(const std::string& digits) {
-    Wide value = 0;
-    for (char ch : digits) value = value * 10 + static_cast<unsigned>(ch - '0');
-    return value;
-}
-
 class FastPaths : public EngineTest {
 protected:
     static void ExpectReadAsByCharacters(const std::string& text, char decimal);

@@ -175,12 +175,6 @@ Reading Read(const char* text, char decimal) {
     return reading;
 }
 
-Wide ValueOf(const std::string& digits) {
-    Wide value = 0;
-    for (char digit : digits) value = value * 10 + static_cast<unsigned>(digit - '0');
-    return value;
-}
-
 std::string Digits(size_t n) {
     std::string digits;
     for (size_t k = 0; k < n; ++k) digits += static_cast<char>('0' + (k * 7 + 3) % 10);
