@@ -78,12 +78,12 @@ __m128i DigitsAround(const char* from, int32_t integers) {
 // The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
 // it is shifted, which is too little to pass the next whole number.
 uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
-    struct Reciprocal {
+    struct Multiplier {
         uint64_t multiplier;
         int32_t shift;
     };
-    static constexpr std::array<Reciprocal, 17> kReciprocals = [] {
-        std::array<Reciprocal, 17> reciprocals{};
+    static constexpr std::array<Multiplier, 17> kReciprocals = [] {
+        std::array<Multiplier, 17> reciprocals{};
         for (size_t n = 1; n < reciprocals.size(); ++n) {
             const Wide power = kWidePowersOfTen[n];
             int32_t s = 0;
@@ -92,7 +92,7 @@ uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
         }
         return reciprocals;
     }();
-    const Reciprocal& reciprocal = kReciprocals[static_cast<size_t>(k)];
+    const Multiplier& reciprocal = kReciprocals[static_cast<size_t>(k)];
     const auto quotient = static_cast<uint64_t>((Wide{x} * reciprocal.multiplier) >> 64) >> reciprocal.shift;
     return k == 0 ? x : quotient;
 }

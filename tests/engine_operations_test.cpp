@@ -268,7 +268,7 @@ TEST_F(EngineOperations, WordKernels) {
     }
 }
 
-// The value of a digit string of at most kWideDigits digits.
+// digits without their leading zeros, "0" when all are zeros.
 std::string WithoutLeadingZeros(const std::string& digits) {
     size_t first = digits.find_first_not_of('0');
     return first == std::string::npos ? "0" : digits.substr(first);
