@@ -16,12 +16,14 @@ struct Shifts {
     int64_t b = 0;
 };
 
-// The most digits each lined-up operand may have for the word kernels: a sum of two
-// operands stays under 2^128, and every factor is a Wide, of which MultiplyWords takes two.
-constexpr int32_t kSumDigits = kWideDigits - 1;
-constexpr int32_t kFactorDigits = kWideDigits;
-static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[kWideDigits],
-              "a sum of two lined-up operands fits a Wide");
+// The most digits each lined-up operand may have for the word kernels of its operation:
+//  - a sum or difference of operands of up to 15 digits stays under 10^16, which one
+//    16-digit conversion writes; past that, the columns of the digits as they were read are
+//    added sooner than a sum on words is converted back to digits;
+//  - every factor is a Wide, of which MultiplyWords takes two, and so is every dividend and
+//    every divisor.
+constexpr int32_t kSumDigits = 15;
+static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[16], "a sum of two lined-up operands has 16 digits");
 
 Condition LineUp(Operation operation, const Operand& a, const Operand& b, int32_t fixedPlaces,
                  Shifts* shifts) {
@@ -54,9 +56,7 @@ Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberForma
 
 // Whether both lined-up operands fit the word kernels of the operation.
 bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shifts& shifts) {
-    int32_t limit = operation == Operation::Multiply ? kFactorDigits
-                    : operation == Operation::Divide ? kWideDigits
-                                                     : kSumDigits;
+    int32_t limit = operation == Operation::Add || operation == Operation::Subtract ? kSumDigits : kWideDigits;
     return a.digits + shifts.a <= limit && b.digits + shifts.b <= limit;
 }
 

@@ -95,6 +95,11 @@ const Row kAddRows[] = {
     {kGroupedFixed2, kAdd, "999999.995", "0", "1,000,000.00"},
     {kComma, kAdd, "1234567,891", "0", "1.234.567,891"},
     {kComma, kAdd, "1234567,5", "1", "1.234.568,5"}, {kComma, kAdd, "1.5", "0", "15"},
+    // Words while the lined-up operands have 15 digits, the registers past them.
+    {kFloating, kAdd, "999999999999999", "1", "1000000000000000"},
+    {kFloating, kAdd, "9999999999999999", "1", "10000000000000000", true},
+    {kFloating, kAdd, "-99999999999999.9", "0.01", "-99999999999999.89", true},
+    {kFixed2, kAdd, "1234567890123.456", "-0.001", "1234567890123.46", true},
 };
 
 const Row kSubtractRows[] = {
@@ -108,6 +113,9 @@ const Row kSubtractRows[] = {
     {kFloating, kSubtract, "0", "-0", "0"},         {kFloating, kSubtract, "-", "", "-0"},          {kFloating, kSubtract, "", "", "0"},
     {kFloating, kSubtract, "1000", "0.001", "999.999"},
     {kFixed2, kSubtract, "1", "0.001", "1.00"},     {kFixed2, kSubtract, "-0.004", "-0.001", "-0.00"},
+    {kFloating, kSubtract, "10000000000000", "0.5", "9999999999999.5"},
+    {kFloating, kSubtract, "100000000000000", "0.5", "99999999999999.5", true},
+    {kGrouped, kSubtract, "-1234567890123456789", "-1", "-1,234,567,890,123,456,788", true},
 };
 
 const Row kMultiplyRows[] = {

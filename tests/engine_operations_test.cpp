@@ -88,15 +88,18 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
 // lining up appends (wordA and wordB; empty for rows on the registers).
 TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
     struct Row { Operation operation; std::string a, b; bool inWords; std::string wordA, wordB; };
-    const std::string digits37(37, '9');
+    const std::string digits15(15, '9');
     const std::string digits19(19, '9');
     const std::string digits38(38, '9');
     const std::string ones37(37, '1');
     const Row rows[] = {
-        {Operation::Add, digits37, "1", true, digits37, "1"},
-        {Operation::Add, digits37 + "9", "1", false, "", ""},
-        {Operation::Add, "1", "0." + std::string(36, '1'), true, "1" + std::string(36, '0'), std::string(36, '1')},
-        {Operation::Add, "1", "0." + std::string(37, '1'), false, "", ""},
+        // Sums and differences on words while their lined-up operands have 15 digits.
+        {Operation::Add, digits15, "1", true, digits15, "1"},
+        {Operation::Subtract, "1", digits15, true, "1", digits15},
+        {Operation::Add, digits15 + "9", "1", false, "", ""},
+        {Operation::Subtract, "1", digits15 + "9", false, "", ""},
+        {Operation::Add, "1", "0." + std::string(14, '1'), true, "1" + std::string(14, '0'), std::string(14, '1')},
+        {Operation::Add, "1", "0." + std::string(15, '1'), false, "", ""},
         {Operation::Multiply, digits19, digits19, true, digits19, digits19},
         {Operation::Multiply, digits19 + "9", "1", true, digits19 + "9", "1"},
         {Operation::Multiply, digits38, digits38, true, digits38, digits38},
