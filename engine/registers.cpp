@@ -1,6 +1,8 @@
 #include <cassert>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/work_area.h"
 
 namespace grox {
@@ -17,8 +19,22 @@ int32_t RegPrependN(int32_t r, char ch, int32_t n) {
     CheckRegister(r);
     int32_t length = RegLength(r);
     if (n < 0 || length > kTextLimit - n) return 0;
-    std::memmove(RegText(r) + n, RegText(r), static_cast<size_t>(length));
-    std::memset(RegText(r), ch, static_cast<size_t>(n));
+    char* text = RegText(r);
+    if (length <= 32 && n <= 32) {
+        // A short text, the usual one, moves as two vectors with the fill stored first under
+        // them, instead of by two library calls: the writes end within 64 bytes of the start.
+        static_assert(kRegisterBytes >= 64, "a short text's moves stay inside its register");
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
+        const __m128i fill = _mm_set1_epi8(ch);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text), fill);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16), fill);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + n), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text + n + 16), second);
+    } else {
+        std::memmove(text + n, text, static_cast<size_t>(length));
+        std::memset(text, ch, static_cast<size_t>(n));
+    }
     RegSetLength(r, length + n);
     return 1;
 }

@@ -36,6 +36,25 @@ TEST_F(Registers, GrowingPrimitivesStopAt2046) {
     EXPECT_EQ(Text(5), "0001299");
 }
 
+// Prepending moves short texts a vector at a time and longer ones by the library: on both
+// sides of the 32-character edge of each count, the text is the fill then the old text, and
+// the neighbouring registers keep theirs.
+TEST_F(Registers, PrependKeepsTheTextAndItsNeighbours) {
+    for (int32_t length : {0, 1, 15, 16, 17, 31, 32, 33, 100}) {
+        for (int32_t n : {1, 2, 15, 16, 17, 31, 32, 33, 40}) {
+            std::string text;
+            for (int32_t i = 0; i < length; ++i) text += static_cast<char>('1' + i % 9);
+            Put(4, "left");
+            Put(5, text);
+            Put(6, "right");
+            ASSERT_EQ(RegPrependN(5, '0', n), 1);
+            EXPECT_EQ(Text(5), std::string(static_cast<size_t>(n), '0') + text) << length << " " << n;
+            EXPECT_EQ(Text(4), "left") << length << " " << n;
+            EXPECT_EQ(Text(6), "right") << length << " " << n;
+        }
+    }
+}
+
 TEST_F(Registers, PadLeftEvensTheLengths) {
     Put(0, "123");
     Put(1, "4");
