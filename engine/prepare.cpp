@@ -23,7 +23,8 @@ struct Shifts {
 //  - every factor is a Wide, of which MultiplyWords takes two, and so is every dividend and
 //    every divisor.
 constexpr int32_t kSumDigits = 15;
-static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[16], "a sum of two lined-up operands has 16 digits");
+static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[16],
+              "a sum of two lined-up operands has at most 16 digits");
 
 Condition LineUp(Operation operation, const Operand& a, const Operand& b, int32_t fixedPlaces,
                  Shifts* shifts) {

@@ -20,10 +20,11 @@ int32_t RegPrependN(int32_t r, char ch, int32_t n) {
     int32_t length = RegLength(r);
     if (n < 0 || length > kTextLimit - n) return 0;
     char* text = RegText(r);
-    if (length <= 32 && n <= 32) {
-        // A short text, the usual one, moves as two vectors with the fill stored first under
-        // them, instead of by two library calls: the writes end within 64 bytes of the start.
-        static_assert(kRegisterBytes >= 64, "a short text's moves stay inside its register");
+    // A short text, the usual one, moves as two vectors with the fill stored first under
+    // them, instead of by two library calls: the writes end within 2 * kShortMove bytes.
+    constexpr int32_t kShortMove = 32;
+    static_assert(kRegisterBytes >= 2 * kShortMove, "a short text's moves stay inside its register");
+    if (length <= kShortMove && n <= kShortMove) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
         const __m128i fill = _mm_set1_epi8(ch);
