@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/swar.h"
 #include "engine/capacities.h"
 
@@ -108,9 +110,8 @@ void RoundLastDigit(Layout& layout) {
 bool CarriesOut(const Layout& layout) { return layout.roundUp && layout.carryStop < 0; }
 
 // Lays the rounding's raise over the final digits at positions [first, end), written at
-// out: the digit at carryStop grows by one and every later one becomes "0". Inline in both
-// writers: called, it would cost a rounded short quotient a twentieth more instructions.
-[[gnu::always_inline]] inline void LayRaiseOver(const Layout& layout, int32_t first, int32_t end, char* out) {
+// out: the digit at carryStop grows by one and every later one becomes "0".
+void LayRaiseOver(const Layout& layout, int32_t first, int32_t end, char* out) {
     if (!layout.roundUp || layout.carryStop >= end) return;
     // Few digits follow the raised one, mostly: a loop beats a call.
     for (int32_t position = std::max(first, layout.carryStop + 1); position < end; ++position) out[position - first] = '0';
@@ -168,11 +169,20 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
     return digits + (format.groupThousands ? (digits - 1) / 3 : 0);
 }
 
-// to[0, n) := from[0, n), for the short runs most results have without a call: the first and
-// the last eight (or four) bytes, which overlap, cover any n up to 16.
-void CopyDigits(char* to, const char* from, int32_t n) {
-    if (n > 16) {
+// to[0, n) := from[0, n), without a call for the runs of up to 64 most results have: vectors
+// of sixteen bytes, the last of which ends at n and may overlap the one before, cover any n
+// from 16; the first and the last eight (or four) bytes, which overlap, any n from 4 to 16.
+// Nothing outside either range is read or written. Always inline: called, it would cost a
+// short result a tenth of the finisher's instructions.
+[[gnu::always_inline]] inline void CopyDigits(char* to, const char* from, int32_t n) {
+    if (n > 64) {
         std::memcpy(to, from, static_cast<size_t>(n));
+    } else if (n >= 16) {
+        auto copySixteen = [&](int32_t k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        };
+        for (int32_t k = 0; k + 16 < n; k += 16) copySixteen(k);
+        copySixteen(n - 16);
     } else if (n >= 8) {
         uint64_t first = swar::Load(from);
         uint64_t last = swar::Load(from + n - 8);
@@ -190,49 +200,62 @@ void CopyDigits(char* to, const char* from, int32_t n) {
     }
 }
 
-// Writes a result that is not grouped, gains no leading digit by rounding and has all its
-// fraction digits in the raw result, left to right in one pass: sign, integer digits,
-// decimal character, fraction digits, padding; then the rounding's raise and its zeros
-// are laid over the digits.
-void WriteInOnePass(const Layout& layout, bool negative, int32_t fractionDigits, char* out) {
-    char* integer = out;
-    if (negative) *integer++ = '-';
-    if (layout.integerBegin == layout.integerEnd) {
-        integer[0] = '0';
+// Writes, left to right in one pass, the finished text of a raw result that is not grouped
+// or padded, has all its fraction digits in the raw result and, when its rounding digit
+// raises the digits kept, has a last kept digit other than "9", so that the raise is that
+// digit's alone: sign, integer digits without their leading zeros, decimal character,
+// fraction digits kept less the trailing zeros that go; then the raise. It lays nothing
+// out: most results are of this kind, and short. Returns false, writing nothing, for any
+// other result and for a text too long, which FinishLaidOut writes or refuses.
+bool WriteInOnePass(const RawResult& raw, const NumberFormat& format, char* out) {
+    if (format.groupThousands || raw.length < raw.scale) return false;
+    const int32_t integerEnd = raw.length - raw.scale;
+    int32_t kept = raw.scale;
+    if (format.Fixed()) {
+        if (format.fixedPlaces > raw.scale) return false;
+        kept = format.fixedPlaces;
+    } else if (raw.quotient) {
+        kept = raw.scale - 1;  // less the guard digit
+    }
+    const int32_t keptEnd = integerEnd + kept;
+    const bool raise = kept < raw.scale && raw.digits[keptEnd] >= '5';
+    if (raise && keptEnd > 0 && raw.digits[keptEnd - 1] == '9') return false;
+    int32_t fraction = kept;
+    // A raised last digit is no "0", so no zeros trail it.
+    if (!raise && !format.Fixed() && raw.scale > 1 && !raw.inexact) {
+        while (fraction > 0 && raw.digits[integerEnd + fraction - 1] == '0') --fraction;
+    }
+    const int32_t integerBegin = swar::LeadingZeros(raw.digits, integerEnd);
+    const int32_t integerDigits = integerEnd - integerBegin;
+    if ((raw.negative ? 1 : 0) + std::max(integerDigits, 1) + (fraction > 0 ? fraction + 1 : 0) > kTextLimit) return false;
+    char* end = out;
+    if (raw.negative) *end++ = '-';
+    if (integerDigits == 0) {
+        *end++ = '0';
     } else {
-        CopyDigits(integer, layout.raw + layout.integerBegin, layout.integerDigits);
+        CopyDigits(end, raw.digits + integerBegin, integerDigits);
+        end += integerDigits;
     }
-    char* fraction = integer + layout.integerDigits + 1;
-    char* end = integer + layout.integerDigits;
-    if (fractionDigits + layout.fractionPadding > 0) {
-        fraction[-1] = layout.format->decimalChar;
-        CopyDigits(fraction, layout.raw + layout.integerEnd, fractionDigits);
-        end = fraction + fractionDigits;
-        if (layout.fractionPadding > 0) {
-            std::memset(end, '0', static_cast<size_t>(layout.fractionPadding));
-            end += layout.fractionPadding;
-        }
+    if (fraction > 0) {
+        *end++ = format.decimalChar;
+        CopyDigits(end, raw.digits + integerEnd, fraction);
+        end += fraction;
     }
+    // The last character written is the last digit kept, or the "0" of an integer part
+    // that has no digits.
+    if (raise) ++end[-1];
     *end = '\0';
-    if (!layout.roundUp) return;
-    // A carry out of the first digit is written from the right, so carryStop is at least 0.
-    LayRaiseOver(layout, 0, layout.integerDigits, integer);
-    LayRaiseOver(layout, layout.integerDigits, layout.integerDigits + fractionDigits, fraction);
+    return true;
 }
 
 int64_t IntegerWidth(const Layout& layout) {
     return GroupedWidth(layout.integerDigits + (CarriesOut(layout) ? 1 : 0), *layout.format);
 }
 
-}  // namespace
-
-int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format) {
-    int64_t fraction = format.LeastPlaces() > 0 ? int64_t{format.LeastPlaces()} + 1 : 0;
-    return (negative ? 1 : 0) + GroupedWidth(std::max<int64_t>(integerDigits, 1), format) + fraction;
-}
-
-Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* out) {
-    assert(out != raw.digits);
+// FinishResult for every result that WriteInOnePass does not write, from the right. Kept
+// out of FinishResult, so that those that it writes do not pay for the registers this
+// needs.
+[[gnu::noinline]] Condition FinishLaidOut(const RawResult& raw, const NumberFormat& format, char* out) {
     Layout layout = LayOut(raw, format);
     RoundLastDigit(layout);
 
@@ -240,12 +263,6 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
     int64_t fractionWidth = static_cast<int64_t>(fractionDigits) + layout.fractionPadding;
     int64_t length = (raw.negative ? 1 : 0) + IntegerWidth(layout) + (fractionWidth > 0 ? fractionWidth + 1 : 0);
     if (length > kTextLimit) return Condition::ResultTooLong;
-    if (!format.groupThousands && !CarriesOut(layout) && layout.rawLength >= layout.scale) {
-        WriteInOnePass(layout, raw.negative, fractionDigits, out);
-        return Condition::None;
-    }
-
-    // Written from the right.
     int32_t end = static_cast<int32_t>(length);
     out[end] = '\0';
     if (layout.fractionPadding > 0) {
@@ -259,6 +276,19 @@ Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* o
     if (raw.negative) out[--end] = '-';
     assert(end == 0);
     return Condition::None;
+}
+
+}  // namespace
+
+int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const NumberFormat& format) {
+    int64_t fraction = format.LeastPlaces() > 0 ? int64_t{format.LeastPlaces()} + 1 : 0;
+    return (negative ? 1 : 0) + GroupedWidth(std::max<int64_t>(integerDigits, 1), format) + fraction;
+}
+
+Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* out) {
+    assert(out != raw.digits);
+    if (WriteInOnePass(raw, format, out)) return Condition::None;
+    return FinishLaidOut(raw, format, out);
 }
 
 }  // namespace grox

@@ -120,11 +120,12 @@ std::string WithoutGroups(std::string text) {
 
 TEST_F(FastPaths, OnePassFinishingAgreesWithGroupedFinishing) {
     // With grouping the finisher writes from the right in groups; without it, a result
-    // that is not rounded up is written in one pass. Taking the groups out must give the
-    // same text, for every kind of raw result.
+    // whose rounding raises no "9" is written in one pass from the left. Taking the groups
+    // out must give the same text, for every kind of raw result, with its integer and
+    // fraction digits copied in every way, from a byte at a time to a library call.
     std::mt19937 random(23);
     for (int trial = 0; trial < 20000; ++trial) {
-        std::string digits(random() % 60, '0');
+        std::string digits(random() % 150, '0');
         for (char& ch : digits) ch = static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10));
         const auto scale = static_cast<int32_t>(random() % (digits.size() + 3));
         const bool quotient = random() % 2 == 0 && scale > 0;
