@@ -58,6 +58,32 @@ int32_t TrimmedFraction(const Layout& layout) {
     return fractionDigits;
 }
 
+// What becomes of a raw result's fraction, by the format and the kind of result: the
+// digits kept, the zeros written after them, whether the fraction digit right after the
+// kept ones decides a rounding, and whether trailing zeros go. Both writers take it from
+// here, inline: as a call, its result went through memory, some 10 ns a short call.
+struct FractionRule {
+    int32_t kept;
+    int32_t padding;
+    bool rounded;
+    bool trimZeros;
+};
+
+[[gnu::always_inline]] inline FractionRule FractionRuleOf(const RawResult& raw, const NumberFormat& format) {
+    assert(raw.scale >= 0);
+    if (format.Fixed()) {
+        const int32_t places = format.fixedPlaces;
+        assert(places >= 0);
+        if (places >= raw.scale) return {raw.scale, places - raw.scale, false, false};
+        return {places, 0, true, false};
+    }
+    if (raw.quotient) {
+        assert(raw.scale > 0);  // a quotient always carries its guard digit
+        return {raw.scale - 1, 0, true, raw.scale > 1 && !raw.inexact};
+    }
+    return {raw.scale, 0, false, raw.scale > 1};
+}
+
 Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     // Every field is set below, one by one: a whole-struct clear first would be stored in
     // wide pieces that the narrow reads after it wait on.
@@ -66,33 +92,15 @@ Layout LayOut(const RawResult& rawResult, const NumberFormat& format) {
     layout.rawLength = rawResult.length;
     layout.scale = rawResult.scale;
     layout.format = &format;
-    assert(layout.scale >= 0);
     layout.integerEnd = std::max(0, layout.rawLength - layout.scale);
     // Leading zeros go: a quotient has many.
     layout.integerBegin = swar::LeadingZeros(layout.raw, layout.integerEnd);
     layout.integerDigits = std::max(1, layout.integerEnd - layout.integerBegin);
-    layout.roundAt = -1;
-    layout.fractionPadding = 0;
-    layout.trimZeros = false;
-    if (format.Fixed()) {
-        int32_t places = format.fixedPlaces;
-        assert(places >= 0);
-        if (places >= layout.scale) {
-            layout.fractionKept = layout.scale;
-            layout.fractionPadding = places - layout.scale;
-        } else {
-            layout.fractionKept = places;
-            layout.roundAt = places;
-        }
-    } else if (rawResult.quotient) {
-        assert(layout.scale > 0);  // a quotient always carries its guard digit
-        layout.fractionKept = layout.scale - 1;
-        layout.roundAt = layout.scale - 1;  // the guard digit
-        layout.trimZeros = layout.scale > 1 && !rawResult.inexact;
-    } else {
-        layout.fractionKept = layout.scale;
-        layout.trimZeros = layout.scale > 1;
-    }
+    const FractionRule rule = FractionRuleOf(rawResult, format);
+    layout.fractionKept = rule.kept;
+    layout.fractionPadding = rule.padding;
+    layout.roundAt = rule.rounded ? rule.kept : -1;
+    layout.trimZeros = rule.trimZeros;
     return layout;
 }
 
@@ -209,20 +217,15 @@ int64_t GroupedWidth(int64_t digits, const NumberFormat& format) {
 // other result and for a text too long, which FinishLaidOut writes or refuses.
 bool WriteInOnePass(const RawResult& raw, const NumberFormat& format, char* out) {
     if (format.groupThousands || raw.length < raw.scale) return false;
+    const FractionRule rule = FractionRuleOf(raw, format);
+    if (rule.padding > 0) return false;
     const int32_t integerEnd = raw.length - raw.scale;
-    int32_t kept = raw.scale;
-    if (format.Fixed()) {
-        if (format.fixedPlaces > raw.scale) return false;
-        kept = format.fixedPlaces;
-    } else if (raw.quotient) {
-        kept = raw.scale - 1;  // less the guard digit
-    }
-    const int32_t keptEnd = integerEnd + kept;
-    const bool raise = kept < raw.scale && raw.digits[keptEnd] >= '5';
+    const int32_t keptEnd = integerEnd + rule.kept;
+    const bool raise = rule.rounded && raw.digits[keptEnd] >= '5';
     if (raise && keptEnd > 0 && raw.digits[keptEnd - 1] == '9') return false;
-    int32_t fraction = kept;
+    int32_t fraction = rule.kept;
     // A raised last digit is no "0", so no zeros trail it.
-    if (!raise && !format.Fixed() && raw.scale > 1 && !raw.inexact) {
+    if (rule.trimZeros && !raise) {
         while (fraction > 0 && raw.digits[integerEnd + fraction - 1] == '0') --fraction;
     }
     const int32_t integerBegin = swar::LeadingZeros(raw.digits, integerEnd);
