@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include "engine/digits.h"
 #include "engine/number_characters.h"
@@ -356,9 +357,99 @@ constexpr int32_t kFirstDigits = 8;
     return Condition::None;
 }
 
+// ---- Sixty-four bytes at once ----------------------------------------------------------
+
+// The instructions ReadInOneVector needs beyond SSE2.
+#define GROX_BYTE_VECTORS_512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+// Whether this processor has them, and its operating system keeps their registers: asked
+// once, when the module is loaded.
+const bool kByteVectors512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+}();
+
+// The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
+// (the bytes after them are not read): they are moved to end at byte 48, each sixteen of
+// them gathered in a 64-bit lane, and the three lanes joined.
+GROX_BYTE_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
+    alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
+        std::array<char, 64> places{};
+        for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
+        return places;
+    }();
+    const auto firstPlace = static_cast<uint32_t>(48 - digits);
+    const uint64_t placed = _bzhi_u64(~uint64_t{0}, 48) & ~_bzhi_u64(~uint64_t{0}, firstPlace);
+    const __m512i from =
+        _mm512_sub_epi8(_mm512_load_si512(kPlaces.data()), _mm512_set1_epi8(static_cast<char>(firstPlace)));
+    const __m512i aligned = _mm512_maskz_permutexvar_epi8(placed, from, values);
+    // Pairs, fours and eights of digits in 16-, 32- and 32-bit lanes, then sixteens in the
+    // first 64-bit lane of each 128.
+    const __m512i pairs = _mm512_maddubs_epi16(aligned, _mm512_set1_epi16(1 << 8 | 10));
+    const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(1 << 16 | 100));
+    const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), _mm512_set1_epi32(1 << 16 | 10000));
+    const __m512i sixteens = _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(kTenToEight)),
+                                              _mm512_srli_epi64(eights, 32));
+    const __m256i lanes = _mm512_castsi512_si256(_mm512_maskz_compress_epi64(0x15, sixteens));
+    const auto high = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 0));
+    const auto middle = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 1));
+    const auto low = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 2));
+    return Wide{high} * kWidePowersOfTen[32] + Wide{middle} * kTenToSixteen + low;
+}
+
+// ReadOperand for a text that does not end within sixteen bytes, with 512-bit byte
+// instructions: a clean one that ends within 64 bytes is read with one load (of the bytes
+// in text's page only), a comparison for each kind of character, and its digits packed
+// together by one instruction; every other text goes on to ReadLongerText, with `inPage`
+// and `first` as that takes them. The load takes bytes past the terminator, which belong
+// to no object AddressSanitizer knows of: it is told not to watch it.
+GROX_BYTE_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
+    const char* text, char decimal, int32_t r, Operand* operand, bool inPage, uint32_t first) {
+    const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
+    const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
+    const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
+    const uint64_t terminators = _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512());
+    if (terminators == 0) return ReadLongerText(text, decimal, r, operand, inPage, first);
+    const uint64_t textBytes = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(_tzcnt_u64(terminators)));
+    const __m512i zero = _mm512_set1_epi8('0');
+    const uint64_t digitBits =
+        _mm512_mask_cmplt_epu8_mask(textBytes, _mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    // Clean: past a leading sign, nothing but digits and at most one decimal character.
+    const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
+    const uint64_t point = _mm512_mask_cmpeq_epi8_mask(others, chars, _mm512_set1_epi8(decimal));
+    if (others != point || (point & (point - 1)) != 0) {
+        return ReadLongerText(text, decimal, r, operand, inPage, first);
+    }
+    const auto digits = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
+    // The register has room for all 64 bytes: the packed digits and what follows them.
+    static_assert(kRegisterBytes >= 64);
+    const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
+    _mm512_storeu_si512(RegText(r), packed);
+    RegSetLength(r, digits);
+    // The fraction digits are those past the decimal character's bit, if there is one.
+    const auto fraction = static_cast<int32_t>(_mm_popcnt_u64(digitBits & (0 - point)));
+    *operand = Operand{digits, fraction, negative,
+                       digits <= kWideDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, zero), digits) : 0};
+    return Condition::None;
+}
+
+// ReadLongerText, through ReadInOneVector where the instructions allow.
+inline Condition ReadPastSixteen(const char* text, char decimal, int32_t r, Operand* operand,
+                                 Instructions instructions, bool inPage, uint32_t first) {
+    if (instructions == Instructions::Widest && kByteVectors512) {
+        return ReadInOneVector(text, decimal, r, operand, inPage, first);
+    }
+    return ReadLongerText(text, decimal, r, operand, inPage, first);
+}
+
 }  // namespace
 
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand) {
+bool HasByteVectors512() { return kByteVectors512; }
+
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions) {
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that
     // the first two bytes after the sign that are no digits are the decimal character and
     // the terminator, or the terminator alone. In the short ones, which end within sixteen
@@ -366,11 +457,11 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     // vector, which goes to the register and is parsed for their value.
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // Sixteen bytes are read whole, and up to 48 if the text is longer.
-    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, operand, false, 0);
+    if (!InOnePage(text, 48)) return ReadPastSixteen(text, decimal, r, operand, instructions, false, 0);
     const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
     const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
     const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
-    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, operand, true, nonDigits);
+    if (end >= 16 || text[end] != '\0') return ReadPastSixteen(text, decimal, r, operand, instructions, true, nonDigits);
     const int32_t integers = point - negative;
     const int32_t digits = end - negative - (end > point ? 1 : 0);
     char* out = RegText(r);

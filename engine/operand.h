@@ -23,9 +23,19 @@ struct Operand {
     Wide value;        // the digits' value, when digits <= kWideDigits
 };
 
+// The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
+// Widest: on a processor with 512-bit byte instructions (HasByteVectors512), these too, for
+// a clean text that ends within 64 bytes; Baseline elsewhere. The module asks for Widest;
+// tests ask for each, and both read every text alike.
+enum class Instructions { Baseline, Widest };
+
+// Whether this processor has the 512-bit byte instructions that Instructions::Widest uses,
+// as asked once when the module was loaded.
+bool HasByteVectors512();
+
 // Register r := the digits of text, *operand := its description. Returns
 // Condition::InvalidOperand, leaving register r undefined, for a text that is refused.
 // Precondition: decimal is none of NUL, "-" and the digits.
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand);
+Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions);
 
 }  // namespace grox

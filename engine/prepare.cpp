@@ -83,8 +83,8 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
                           const char* textB, Kernels kernels, PreparedOperands* prepared) {
     Operand a;
     Operand b;
-    if (ReadOperand(textA, format.decimalChar, kOperandA, &a) != Condition::None ||
-        ReadOperand(textB, format.decimalChar, kOperandB, &b) != Condition::None) {
+    if (ReadOperand(textA, format.decimalChar, kOperandA, &a, Instructions::Widest) != Condition::None ||
+        ReadOperand(textB, format.decimalChar, kOperandB, &b, Instructions::Widest) != Condition::None) {
         return Condition::InvalidOperand;
     }
     Shifts shifts;

@@ -1,6 +1,7 @@
 // The engine's fast paths against the plain rules they stand in for: the reader's early end,
-// its runs of sixteen digits and its value read back for long texts of few digits, against a
-// reader that takes one character at a time; the finisher's one-pass writing against its
+// its runs of sixteen digits, its value read back for long texts of few digits and its one
+// vector of 64 bytes on the widest instructions, against a reader that takes one character
+// at a time; the finisher's one-pass writing against its
 // general writing, which grouping selects.
 #include <random>
 #include <string>
@@ -53,18 +54,21 @@ protected:
     static void ExpectReadAsByCharacters(const std::string& text, char decimal);
 };
 
+// On each instruction set the reader may use.
 void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) {
     Reading expected = ReadByCharacters(text, decimal);
-    Operand operand{};
-    Condition read = ReadOperand(text.c_str(), decimal, 0, &operand);
-    ASSERT_EQ(read == Condition::None, expected.accepted) << text;
-    if (!expected.accepted) return;
-    EXPECT_EQ(Text(0), expected.digits) << text;
-    EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
-    EXPECT_EQ(operand.fraction, expected.fraction) << text;
-    EXPECT_EQ(operand.negative, expected.negative) << text;
-    if (expected.digits.size() <= static_cast<size_t>(kWideDigits)) {
-        EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+    for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
+        Operand operand{};
+        Condition read = ReadOperand(text.c_str(), decimal, 0, &operand, instructions);
+        ASSERT_EQ(read == Condition::None, expected.accepted) << text;
+        if (!expected.accepted) continue;
+        EXPECT_EQ(Text(0), expected.digits) << text;
+        EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
+        EXPECT_EQ(operand.fraction, expected.fraction) << text;
+        EXPECT_EQ(operand.negative, expected.negative) << text;
+        if (expected.digits.size() <= static_cast<size_t>(kWideDigits)) {
+            EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+        }
     }
 }
 

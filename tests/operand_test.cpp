@@ -17,11 +17,20 @@
 namespace grox::test {
 namespace {
 
-using OperandReading = EngineTest;
+// Every reading test runs on each instruction set the reader may use.
+class OperandReading : public EngineTest, public ::testing::WithParamInterface<Instructions> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Instructions::Widest && !HasByteVectors512()) {
+            GTEST_SKIP() << "this processor has no 512-bit byte instructions";
+        }
+        EngineTest::SetUp();
+    }
+};
 
 std::string Repeat(char ch, int n) { return std::string(static_cast<size_t>(n), ch); }
 
-TEST_F(OperandReading, KeepsDigitsSignAndFraction) {
+TEST_P(OperandReading, KeepsDigitsSignAndFraction) {
     struct Row { char decimal; std::string text; std::string digits; int32_t fraction; int32_t negative; };
     const Row rows[] = {
         {'.', "12.5", "125", 1, 0},
@@ -47,7 +56,7 @@ TEST_F(OperandReading, KeepsDigitsSignAndFraction) {
     };
     for (const Row& row : rows) {
         Operand operand{};
-        ASSERT_EQ(ReadOperand(row.text.c_str(), row.decimal, 0, &operand), Condition::None) << row.text;
+        ASSERT_EQ(ReadOperand(row.text.c_str(), row.decimal, 0, &operand, GetParam()), Condition::None) << row.text;
         EXPECT_EQ(Text(0), row.digits) << row.text;
         EXPECT_EQ(operand.digits, static_cast<int32_t>(row.digits.size())) << row.text;
         EXPECT_EQ(operand.fraction, row.fraction) << row.text;
@@ -55,7 +64,7 @@ TEST_F(OperandReading, KeepsDigitsSignAndFraction) {
     }
 }
 
-TEST_F(OperandReading, ValueOfShortDigitsAtEveryLength) {
+TEST_P(OperandReading, ValueOfShortDigitsAtEveryLength) {
     // 38 digits always fit 128 bits; every length up to there, in words and in tails.
     std::string digits;
     Wide expected = 0;
@@ -65,24 +74,24 @@ TEST_F(OperandReading, ValueOfShortDigitsAtEveryLength) {
         expected = expected * 10 + static_cast<unsigned>(digit - '0');
         for (const std::string& text : {digits, "-" + digits, digits.substr(0, 1) + "." + digits.substr(1)}) {
             Operand operand{};
-            ASSERT_EQ(ReadOperand(text.c_str(), '.', 1, &operand), Condition::None);
+            ASSERT_EQ(ReadOperand(text.c_str(), '.', 1, &operand, GetParam()), Condition::None);
             EXPECT_TRUE(operand.value == expected) << text;
         }
     }
     Operand largest{};
     std::string nines = Repeat('9', kWideDigits);
-    ASSERT_EQ(ReadOperand(nines.c_str(), '.', 1, &largest), Condition::None);
+    ASSERT_EQ(ReadOperand(nines.c_str(), '.', 1, &largest, GetParam()), Condition::None);
     EXPECT_TRUE(largest.value == kWidePowersOfTen[kWideDigits] - 1);
 }
 
-TEST_F(OperandReading, RefusesWhatIsNotANumber) {
+TEST_P(OperandReading, RefusesWhatIsNotANumber) {
     for (const char* text : {"5-", "1-2", "--5", "1.2.3", "1..", "1e-3", "-1-", "..5", ".-5", "1.-"}) {
         Operand operand{};
-        EXPECT_EQ(ReadOperand(text, '.', 0, &operand), Condition::InvalidOperand) << text;
+        EXPECT_EQ(ReadOperand(text, '.', 0, &operand, GetParam()), Condition::InvalidOperand) << text;
     }
 }
 
-TEST_F(OperandReading, RefusesWhatDoesNotFit) {
+TEST_P(OperandReading, RefusesWhatDoesNotFit) {
     struct Row { std::string text; bool fits; };
     const Row rows[] = {
         {Repeat('1', 2046), true},                 // 2046 kept characters
@@ -99,7 +108,7 @@ TEST_F(OperandReading, RefusesWhatDoesNotFit) {
     };
     for (const Row& row : rows) {
         Operand operand{};
-        Condition read = ReadOperand(row.text.c_str(), '.', 0, &operand);
+        Condition read = ReadOperand(row.text.c_str(), '.', 0, &operand, GetParam());
         EXPECT_EQ(read == Condition::None, row.fits) << row.text.size() << " bytes";
         if (row.fits) {
             EXPECT_LE(RegLength(0), kTextLimit);
@@ -162,9 +171,9 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
-Reading Read(const char* text, char decimal) {
+Reading Read(const char* text, char decimal, Instructions instructions) {
     Operand operand{};
-    Reading reading{ReadOperand(text, decimal, 0, &operand), "", 0, 0, 0};
+    Reading reading{ReadOperand(text, decimal, 0, &operand, instructions), "", 0, 0, 0};
     if (reading.condition != Condition::None) return reading;
     reading.digits.assign(RegText(0), static_cast<size_t>(RegLength(0)));
     EXPECT_EQ(std::strlen(RegText(0)), reading.digits.size()) << text;
@@ -183,42 +192,44 @@ std::string Digits(size_t n) {
 
 // Every text read where it ends 0 to 48 bytes before a page that cannot be read, and at
 // the start of a page with every offset in a block of sixteen, must read as `expected`.
-void ExpectReadAnywhere(PageEnd& pages, const std::string& text, char decimal, const Reading& expected) {
+void ExpectReadAnywhere(PageEnd& pages, const std::string& text, char decimal, Instructions instructions,
+                        const Reading& expected) {
     for (size_t gap = 0; gap <= 48; ++gap) {
-        ASSERT_EQ(Read(pages.Place(text, gap), decimal), expected) << "\"" << text << "\" ending " << gap << " bytes before a page";
+        ASSERT_EQ(Read(pages.Place(text, gap), decimal, instructions), expected) << "\"" << text << "\" ending " << gap << " bytes before a page";
     }
     for (size_t offset = 0; offset < 16; ++offset) {
-        ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), decimal), expected) << "\"" << text << "\" at offset " << offset;
+        ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), decimal, instructions), expected) << "\"" << text << "\" at offset " << offset;
     }
 }
 
-TEST_F(OperandReading, CleanTextsReadAlikeWhereverTheyEnd) {
-    // Every length up to 40 characters, with and without a sign, with the decimal character
+TEST_P(OperandReading, CleanTextsReadAlikeWhereverTheyEnd) {
+    // Every length up to 67 characters, with and without a sign, with the decimal character
     // at every place or none: short texts, whose bytes are read sixteen at a time past their
-    // terminator, middle-sized ones and their values, near a page that cannot be read.
+    // terminator, middle-sized ones and their values, and those around the 64 bytes read at
+    // once with the widest instructions, near a page that cannot be read.
     PageEnd pages;
     ASSERT_TRUE(pages.Guarded());
-    for (size_t n = 0; n <= 39; ++n) {
+    for (size_t n = 0; n <= 66; ++n) {
         // Mixed digits, and nines, the largest value of each length.
         for (const std::string& digits : {Digits(n), std::string(n, '9')}) {
             for (const std::string sign : {"", "-"}) {
                 for (size_t point = 0; point <= n + 1; ++point) {
                     const bool hasPoint = point <= n;
                     const std::string text = sign + (hasPoint ? digits.substr(0, point) + "." + digits.substr(point) : digits);
-                    if (text.size() > 40) continue;
+                    if (text.size() > 67) continue;
                     const Reading expected{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
                                            sign.empty() ? 0 : 1, n <= static_cast<size_t>(kWideDigits) ? ValueOf(digits) : 0};
-                    ExpectReadAnywhere(pages, text, '.', expected);
+                    ExpectReadAnywhere(pages, text, '.', GetParam(), expected);
                 }
             }
         }
     }
     // A decimal character other than "." and one that is no ASCII character.
-    ExpectReadAnywhere(pages, "-12,5", ',', Reading{Condition::None, "125", 1, 1, 125});
-    ExpectReadAnywhere(pages, "12\xB7" "5", '\xB7', Reading{Condition::None, "125", 1, 0, 125});
+    ExpectReadAnywhere(pages, "-12,5", ',', GetParam(), Reading{Condition::None, "125", 1, 1, 125});
+    ExpectReadAnywhere(pages, "12\xB7" "5", '\xB7', GetParam(), Reading{Condition::None, "125", 1, 0, 125});
 }
 
-TEST_F(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
+TEST_P(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
     // Texts that are not clean go the general way wherever they stand: each must read as it
     // does at the start of a page, which the tests above tie to the rules.
     PageEnd pages;
@@ -241,10 +252,15 @@ TEST_F(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
     texts.push_back(Digits(kTextLimit + 1));
     texts.push_back(Digits(kRegisterCapacity - 1) + " ");
     for (const std::string& text : texts) {
-        const Reading expected = Read(pages.PlaceAtStart(text, 0), '.');
-        ExpectReadAnywhere(pages, text, '.', expected);
+        const Reading expected = Read(pages.PlaceAtStart(text, 0), '.', GetParam());
+        ExpectReadAnywhere(pages, text, '.', GetParam(), expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Instructions, OperandReading, ::testing::Values(Instructions::Baseline, Instructions::Widest),
+                         [](const ::testing::TestParamInfo<Instructions>& each) {
+                             return each.param == Instructions::Baseline ? "Baseline" : "Widest";
+                         });
 
 }  // namespace
 }  // namespace grox::test
