@@ -357,18 +357,19 @@ constexpr int32_t kFirstDigits = 8;
     return Condition::None;
 }
 
-// ---- Sixty-four bytes at once ----------------------------------------------------------
+// ---- On 512-bit byte instructions -------------------------------------------------------
 
-// The instructions ReadInOneVector needs beyond SSE2.
-#define GROX_BYTE_VECTORS_512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+// The instructions the readers below need beyond SSE2.
+#define GROX_BYTE_VECTORS_512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 // Whether this processor has them, and its operating system keeps their registers: asked
 // once, when the module is loaded.
 const bool kByteVectors512 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
 }();
 
 // The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
@@ -399,8 +400,8 @@ GROX_BYTE_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     return Wide{high} * kWidePowersOfTen[32] + Wide{middle} * kTenToSixteen + low;
 }
 
-// ReadOperand for a text that does not end within sixteen bytes, with 512-bit byte
-// instructions: a clean one that ends within 64 bytes is read with one load (of the bytes
+// ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
+// one that ends within 64 bytes is read with one load (of the bytes
 // in text's page only), a comparison for each kind of character, and its digits packed
 // together by one instruction; every other text goes on to ReadLongerText, with `inPage`
 // and `first` as that takes them. The load takes bytes past the terminator, which belong
@@ -436,13 +437,41 @@ GROX_BYTE_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVe
     return Condition::None;
 }
 
-// ReadLongerText, through ReadInOneVector where the instructions allow.
-inline Condition ReadPastSixteen(const char* text, char decimal, int32_t r, Operand* operand,
-                                 Instructions instructions, bool inPage, uint32_t first) {
-    if (instructions == Instructions::Widest && kByteVectors512) {
-        return ReadInOneVector(text, decimal, r, operand, inPage, first);
+// ReadOperand on 512-bit byte instructions. A clean text that ends within sixteen bytes is
+// read as ReadInOneVector reads one of 64, in a vector of sixteen: its kinds of characters
+// compared into mask registers, without looking up where the decimal character stands,
+// and its digits packed by one byte compression, then parsed for their value. Longer texts
+// go to ReadInOneVector, other short ones to ReadLongerText.
+GROX_BYTE_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r,
+                                                           Operand* operand) {
+    if (!InOnePage(text, 16)) return ReadInOneVector(text, decimal, r, operand, false, 0);
+    const __m128i chars = LoadPastEnd(text);
+    const int32_t negative = (_mm_cvtsi128_si32(chars) & 0xFF) == kMinusSign ? 1 : 0;
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i values = _mm_sub_epi8(chars, zero);
+    const uint32_t digitBits = _mm_cmplt_epu8_mask(values, _mm_set1_epi8(10));
+    const uint32_t terminators = _mm_testn_epi8_mask(chars, chars);
+    const uint32_t nonDigits = (~digitBits & 0xFFFF) & ~static_cast<uint32_t>(negative);
+    if (terminators == 0) return ReadInOneVector(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
+    const uint32_t textBytes = _blsmsk_u32(terminators) >> 1;
+    const uint32_t others = textBytes & nonDigits;
+    const uint32_t point = _mm_mask_cmpeq_epi8_mask(others, chars, _mm_set1_epi8(decimal));
+    if (others != point || (point & (point - 1)) != 0) {
+        return ReadLongerText(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
     }
-    return ReadLongerText(text, decimal, r, operand, inPage, first);
+    const uint32_t kept = digitBits & textBytes;
+    const auto digits = static_cast<int32_t>(_mm_popcnt_u32(kept));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(kept, chars));
+    RegSetLength(r, digits);
+    const __m128i packed = _mm_maskz_compress_epi8(kept, values);
+    const __m128i pairs = _mm_maddubs_epi16(packed, _mm_set1_epi16(1 << 8 | 10));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+    const __m128i eights = _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
+    const uint64_t sixteen = uint64_t{static_cast<uint32_t>(_mm_cvtsi128_si32(eights))} * kTenToEight +
+                             static_cast<uint32_t>(_mm_extract_epi32(eights, 1));
+    const auto fraction = static_cast<int32_t>(_mm_popcnt_u32(kept & (0 - point)));
+    *operand = Operand{digits, fraction, negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)}};
+    return Condition::None;
 }
 
 }  // namespace
@@ -450,6 +479,9 @@ inline Condition ReadPastSixteen(const char* text, char decimal, int32_t r, Oper
 bool HasByteVectors512() { return kByteVectors512; }
 
 Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions) {
+    if (instructions == Instructions::Widest && kByteVectors512) {
+        return ReadWithWidestInstructions(text, decimal, r, operand);
+    }
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that
     // the first two bytes after the sign that are no digits are the decimal character and
     // the terminator, or the terminator alone. In the short ones, which end within sixteen
@@ -457,11 +489,11 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     // vector, which goes to the register and is parsed for their value.
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // Sixteen bytes are read whole, and up to 48 if the text is longer.
-    if (!InOnePage(text, 48)) return ReadPastSixteen(text, decimal, r, operand, instructions, false, 0);
+    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, operand, false, 0);
     const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
     const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
     const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
-    if (end >= 16 || text[end] != '\0') return ReadPastSixteen(text, decimal, r, operand, instructions, true, nonDigits);
+    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, operand, true, nonDigits);
     const int32_t integers = point - negative;
     const int32_t digits = end - negative - (end > point ? 1 : 0);
     char* out = RegText(r);

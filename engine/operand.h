@@ -24,9 +24,9 @@ struct Operand {
 };
 
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
-// Widest: on a processor with 512-bit byte instructions (HasByteVectors512), these too, for
-// a clean text that ends within 64 bytes; Baseline elsewhere. The module asks for Widest;
-// tests ask for each, and both read every text alike.
+// Widest: on a processor with 512-bit byte instructions (HasByteVectors512), these, for every
+// clean text that ends within 64 bytes, and SSE2 for the rest; Baseline elsewhere. The
+// module asks for Widest; tests ask for each, and both read every text alike.
 enum class Instructions { Baseline, Widest };
 
 // Whether this processor has the 512-bit byte instructions that Instructions::Widest uses,
