@@ -1,24 +1,61 @@
 #include "engine/digits.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
+
+#include <immintrin.h>
 
 #include "engine/invariant_divide.h"
 
 namespace grox {
 
+namespace {
+
+// The eight digit characters of x < 10^8, the first in the lowest byte. Lane k of eight
+// takes the fraction of x / 10^(8-k) in 52 bits, x * ceil(2^52 / 10^(8-k)) mod 2^52, and
+// its digit is the top of ten times that. The first digit is x * ceil(2^52 / 10^7) / 2^52
+// instead: the fraction's rounding error passes a digit's step only there, at the top of
+// its lane's range (69,999,999 comes out with a 7); so each way is held to every x < 10^8
+// by a test.
+GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
+    alignas(64) static constexpr std::array<uint64_t, 8> kFractions = [] {
+        std::array<uint64_t, 8> fractions{};
+        for (size_t k = 0; k < fractions.size(); ++k) {
+            const Wide power = kWidePowersOfTen[8 - k];
+            fractions[k] = static_cast<uint64_t>(((Wide{1} << 52) + power - 1) / power);
+        }
+        return fractions;
+    }();
+    alignas(64) static constexpr std::array<uint64_t, 8> kFirst = {((uint64_t{1} << 52) + 10000000 - 1) / 10000000};
+    const __m512i xs = _mm512_set1_epi64(static_cast<int64_t>(x));
+    const __m512i fractions = _mm512_madd52lo_epu64(_mm512_setzero_si512(), xs, _mm512_load_si512(kFractions.data()));
+    // '0' in every lane, and in the first the first digit over it.
+    const __m512i first = _mm512_madd52hi_epu64(_mm512_set1_epi64('0'), xs, _mm512_load_si512(kFirst.data()));
+    const __m512i digits = _mm512_mask_madd52hi_epu64(first, 0xFE, fractions, _mm512_set1_epi64(10));
+    return _mm512_maskz_cvtepi64_epi8(0xFF, digits);
+}
+
+}  // namespace
+
+GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) {
+    const uint64_t high = value / kTenToEight;
+    const uint64_t low = value - high * kTenToEight;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(EightDigits512(high), EightDigits512(low)));
+}
+
 int32_t WriteWideDigits(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
     if (value < kTenToSixteen) {
-        WriteSixteenDigits(out, Low(value));
+        WriteSixteenDigitsOnWidest(out, Low(value));
         return 16;
     }
     if (value < Wide{kTenToSixteen} * kTenToSixteen) {
         // The top word is under 10^32 / 2^64, so under 10^16: the quotient fits a word.
         static constexpr Reciprocal kSixteen{kTenToSixteen};
         QuotientAndRemainder halves = DivideWide(High(value), Low(value), kSixteen);
-        WriteSixteenDigits(out, halves.quotient);
-        WriteSixteenDigits(out + 16, halves.remainder);
+        WriteSixteenDigitsOnWidest(out, halves.quotient);
+        WriteSixteenDigitsOnWidest(out + 16, halves.remainder);
         return 32;
     }
     // The top word is under 10^38 / 2^64, so under 10^19.

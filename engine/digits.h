@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include "engine/invariant_divide.h"
+#include "engine/processor.h"
 #include "engine/wide.h"
 
 namespace grox {
@@ -50,12 +51,25 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
 
+// WriteSixteenDigits on AVX-512's 52-bit multiply-adds, where Vectors512() holds: each
+// digit of a half of eight comes from its own lane, without waiting on the others.
+void WriteSixteenDigits512(char* out, uint64_t value);
+
+// WriteSixteenDigits512 where this processor has it, else WriteSixteenDigits.
+inline void WriteSixteenDigitsOnWidest(char* out, uint64_t value) {
+    if (Vectors512()) {
+        WriteSixteenDigits512(out, value);
+    } else {
+        WriteSixteenDigits(out, value);
+    }
+}
+
 // out[0, 19) := the nineteen digits of value < 10^19.
 inline void WriteNineteenDigits(char* out, uint64_t value) {
     auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
     out[0] = static_cast<char>('0' + top / 100);
     WriteDigitPair(out + 1, top % 100);
-    WriteSixteenDigits(out + 3, value % kTenToSixteen);
+    WriteSixteenDigitsOnWidest(out + 3, value % kTenToSixteen);
 }
 
 // The value of sixteen digit characters, the first in the vector's lowest byte: each pair

@@ -9,6 +9,7 @@
 
 #include "engine/digits.h"
 #include "engine/number_characters.h"
+#include "engine/processor.h"
 #include "engine/swar.h"
 #include "engine/work_area.h"
 
@@ -359,23 +360,10 @@ constexpr int32_t kFirstDigits = 8;
 
 // ---- On 512-bit byte instructions -------------------------------------------------------
 
-// The instructions the readers below need beyond SSE2.
-#define GROX_BYTE_VECTORS_512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
-
-// Whether this processor has them, and its operating system keeps their registers: asked
-// once, when the module is loaded.
-const bool kByteVectors512 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
-}();
-
 // The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
 // (the bytes after them are not read): they are moved to end at byte 48, each sixteen of
 // them gathered in a 64-bit lane, and the three lanes joined.
-GROX_BYTE_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
+GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
         std::array<char, 64> places{};
         for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
@@ -406,7 +394,7 @@ GROX_BYTE_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
 // together by one instruction; every other text goes on to ReadLongerText, with `inPage`
 // and `first` as that takes them. The load takes bytes past the terminator, which belong
 // to no object AddressSanitizer knows of: it is told not to watch it.
-GROX_BYTE_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
+GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const char* text, char decimal, int32_t r, Operand* operand, bool inPage, uint32_t first) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
@@ -442,7 +430,7 @@ GROX_BYTE_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVe
 // compared into mask registers, without looking up where the decimal character stands,
 // and its digits packed by one byte compression, then parsed for their value. Longer texts
 // go to ReadInOneVector, other short ones to ReadLongerText.
-GROX_BYTE_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r,
+GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r,
                                                            Operand* operand) {
     if (!InOnePage(text, 16)) return ReadInOneVector(text, decimal, r, operand, false, 0);
     const __m128i chars = LoadPastEnd(text);
@@ -476,10 +464,8 @@ GROX_BYTE_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, cha
 
 }  // namespace
 
-bool HasByteVectors512() { return kByteVectors512; }
-
 Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions) {
-    if (instructions == Instructions::Widest && kByteVectors512) {
+    if (instructions == Instructions::Widest && Vectors512()) {
         return ReadWithWidestInstructions(text, decimal, r, operand);
     }
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that

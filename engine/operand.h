@@ -24,14 +24,10 @@ struct Operand {
 };
 
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
-// Widest: on a processor with 512-bit byte instructions (HasByteVectors512), these, for every
-// clean text that ends within 64 bytes, and SSE2 for the rest; Baseline elsewhere. The
-// module asks for Widest; tests ask for each, and both read every text alike.
+// Widest: on a processor with AVX-512 (Vectors512), its byte instructions for every clean
+// text that ends within 64 bytes, and SSE2 for the rest; Baseline elsewhere. The module
+// asks for Widest; tests ask for each, and both read every text alike.
 enum class Instructions { Baseline, Widest };
-
-// Whether this processor has the 512-bit byte instructions that Instructions::Widest uses,
-// as asked once when the module was loaded.
-bool HasByteVectors512();
 
 // Register r := the digits of text, *operand := its description. Returns
 // Condition::InvalidOperand, leaving register r undefined, for a text that is refused.

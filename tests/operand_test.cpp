@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/operand.h"
+#include "engine/processor.h"
 #include "engine_support.h"
 
 namespace grox::test {
@@ -21,8 +22,8 @@ namespace {
 class OperandReading : public EngineTest, public ::testing::WithParamInterface<Instructions> {
 protected:
     void SetUp() override {
-        if (GetParam() == Instructions::Widest && !HasByteVectors512()) {
-            GTEST_SKIP() << "this processor has no 512-bit byte instructions";
+        if (GetParam() == Instructions::Widest && !Vectors512()) {
+            GTEST_SKIP() << "this processor has no AVX-512 byte instructions";
         }
         EngineTest::SetUp();
     }
