@@ -15,7 +15,7 @@ namespace {
 // The eight digit characters of x < 10^8, the first in the lowest byte. Lane k of eight
 // takes the fraction of x / 10^(8-k) in 52 bits, x * ceil(2^52 / 10^(8-k)) mod 2^52, and
 // its digit is the top of ten times that. The first digit is x * ceil(2^52 / 10^7) / 2^52
-// instead: the fraction's rounding error passes a digit's step only there, at the top of
+// (lane 1's multiplier) instead: the fraction's rounding error passes a digit's step only there, at the top of
 // its lane's range (69,999,999 comes out with a 7); so each way is held to every x < 10^8
 // by a test.
 GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
@@ -27,7 +27,7 @@ GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
         }
         return fractions;
     }();
-    alignas(64) static constexpr std::array<uint64_t, 8> kFirst = {((uint64_t{1} << 52) + 10000000 - 1) / 10000000};
+    alignas(64) static constexpr std::array<uint64_t, 8> kFirst = {kFractions[1]};
     const __m512i xs = _mm512_set1_epi64(static_cast<int64_t>(x));
     const __m512i fractions = _mm512_madd52lo_epu64(_mm512_setzero_si512(), xs, _mm512_load_si512(kFractions.data()));
     // '0' in every lane, and in the first the first digit over it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -360,6 +361,21 @@ constexpr int32_t kFirstDigits = 8;
 
 // ---- On 512-bit byte instructions -------------------------------------------------------
 
+// Whether a text whose bytes before its terminator that are neither digits nor its leading
+// sign are `others`, and of those the decimal characters `points` (a bit for each byte),
+// is clean: nothing else stands among its digits, and at most one decimal character.
+template <typename Bits>
+bool CleanBits(Bits others, Bits points) {
+    return others == points && (points & (points - 1)) == 0;
+}
+
+// The fraction digits of a clean text: its digits past the decimal character's bit, if it
+// has one.
+template <typename Bits>
+int32_t FractionBits(Bits digitBits, Bits point) {
+    return std::popcount(static_cast<Bits>(digitBits & (0 - point)));
+}
+
 // The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
 // (the bytes after them are not read): they are moved to end at byte 48, each sixteen of
 // them gathered in a 64-bit lane, and the three lanes joined.
@@ -389,11 +405,11 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
 }
 
 // ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
-// one that ends within 64 bytes is read with one load (of the bytes
-// in text's page only), a comparison for each kind of character, and its digits packed
-// together by one instruction; every other text goes on to ReadLongerText, with `inPage`
-// and `first` as that takes them. The load takes bytes past the terminator, which belong
-// to no object AddressSanitizer knows of: it is told not to watch it.
+// one that ends within 64 bytes is read with one load (of the bytes in text's page only), a
+// comparison for each kind of character, and its digits packed together by one
+// instruction; every other text goes on to ReadLongerText, with `inPage` and `first` as
+// that takes them. The load takes bytes past the terminator, which belong to no object
+// AddressSanitizer knows of: it is told not to watch it.
 GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const char* text, char decimal, int32_t r, Operand* operand, bool inPage, uint32_t first) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
@@ -406,21 +422,16 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const uint64_t digitBits =
         _mm512_mask_cmplt_epu8_mask(textBytes, _mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    // Clean: past a leading sign, nothing but digits and at most one decimal character.
     const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
     const uint64_t point = _mm512_mask_cmpeq_epi8_mask(others, chars, _mm512_set1_epi8(decimal));
-    if (others != point || (point & (point - 1)) != 0) {
-        return ReadLongerText(text, decimal, r, operand, inPage, first);
-    }
+    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, operand, inPage, first);
     const auto digits = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
     // The register has room for all 64 bytes: the packed digits and what follows them.
     static_assert(kRegisterBytes >= 64);
     const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
     _mm512_storeu_si512(RegText(r), packed);
     RegSetLength(r, digits);
-    // The fraction digits are those past the decimal character's bit, if there is one.
-    const auto fraction = static_cast<int32_t>(_mm_popcnt_u64(digitBits & (0 - point)));
-    *operand = Operand{digits, fraction, negative,
+    *operand = Operand{digits, FractionBits(digitBits, point), negative,
                        digits <= kWideDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, zero), digits) : 0};
     return Condition::None;
 }
@@ -444,9 +455,7 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     const uint32_t textBytes = _blsmsk_u32(terminators) >> 1;
     const uint32_t others = textBytes & nonDigits;
     const uint32_t point = _mm_mask_cmpeq_epi8_mask(others, chars, _mm_set1_epi8(decimal));
-    if (others != point || (point & (point - 1)) != 0) {
-        return ReadLongerText(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
-    }
+    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
     const uint32_t kept = digitBits & textBytes;
     const auto digits = static_cast<int32_t>(_mm_popcnt_u32(kept));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(kept, chars));
@@ -457,8 +466,7 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     const __m128i eights = _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     const uint64_t sixteen = uint64_t{static_cast<uint32_t>(_mm_cvtsi128_si32(eights))} * kTenToEight +
                              static_cast<uint32_t>(_mm_extract_epi32(eights, 1));
-    const auto fraction = static_cast<int32_t>(_mm_popcnt_u32(kept & (0 - point)));
-    *operand = Operand{digits, fraction, negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)}};
+    *operand = Operand{digits, FractionBits(kept, point), negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)}};
     return Condition::None;
 }
 

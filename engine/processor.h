@@ -4,10 +4,10 @@
 // where Vectors512() holds.
 #pragma once
 
-namespace grox {
-
 #define GROX_VECTORS_512 \
     __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx512ifma,bmi,bmi2,popcnt")))
+
+namespace grox {
 
 // Whether this processor has every instruction GROX_VECTORS_512 names, and its operating
 // system keeps their registers.
