@@ -229,7 +229,8 @@ constexpr int32_t kFirstDigits = 8;
 
 // ReadOperand for any text, character class by character class. Kept out of ReadOperand so
 // that a clean text does not pay for the registers this loop needs.
-[[gnu::noinline]] Condition ReadAnyText(const char* text, char decimal, int32_t r, Operand* operand) {
+[[gnu::noinline]] Condition ReadAnyText(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                        Operand* operand) {
     char* out = RegText(r);
     int32_t digits = 0;      // digits written, never more than the characters read
     int32_t decimalAt = -1;  // digits before the decimal character
@@ -315,21 +316,25 @@ constexpr int32_t kFirstDigits = 8;
     if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
     *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
-                       digits > kWideDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
+                       digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
     return Condition::None;
 }
 
+// What a reader that passes a text on has learnt of its first sixteen bytes: the bits of
+// those that are no digits (NonDigitBits), less the sign, when the text's first 48 bytes lie
+// in one page, and kOutOfPage when they do not.
+constexpr uint32_t kOutOfPage = ~uint32_t{0};
+
 // ReadOperand for a text whose terminator is not among its first sixteen bytes, or stands
 // near the end of a page: a clean one is measured a block at a time, the rest go to
-// ReadAnyText. When its first 48 bytes lie in one page, `first` holds the bits of the first
-// sixteen that are no digits (NonDigitBits), less the sign.
-[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, Operand* operand, bool inPage,
-                                           uint32_t first) {
+// ReadAnyText.
+[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                           Operand* operand, uint32_t first) {
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // The first 48 bytes at once where they lie in one page; past them, block by block.
     uint64_t nonDigits = 0;
     int32_t reach = negative;
-    if (inPage) {
+    if (first != kOutOfPage) {
         nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
                     uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
         reach = 48;
@@ -343,12 +348,12 @@ constexpr int32_t kFirstDigits = 8;
     }
     // Its digits are read sixteen bytes at a time, from before and after the decimal
     // character, up to 16 bytes past the terminator.
-    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, operand);
+    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, valueDigits, operand);
     const int32_t integers = point - negative;
     const int32_t digits = end - negative - (end > point ? 1 : 0);
     char* out = RegText(r);
     Wide value = 0;
-    if (digits <= kWideDigits) {
+    if (digits <= valueDigits) {
         value = ReadWideDigits(text + negative, integers, digits, out);
     } else {
         CopyDigits(out, text + negative, integers, kRegisterBytes);
@@ -407,16 +412,15 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
 // ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
 // one that ends within 64 bytes is read with one load (of the bytes in text's page only), a
 // comparison for each kind of character, and its digits packed together by one
-// instruction; every other text goes on to ReadLongerText, with `inPage` and `first` as
-// that takes them. The load takes bytes past the terminator, which belong to no object
+// instruction; every other text goes on to ReadLongerText. The load takes bytes past the terminator, which belong to no object
 // AddressSanitizer knows of: it is told not to watch it.
 GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
-    const char* text, char decimal, int32_t r, Operand* operand, bool inPage, uint32_t first) {
+    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, uint32_t first) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
     const uint64_t terminators = _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512());
-    if (terminators == 0) return ReadLongerText(text, decimal, r, operand, inPage, first);
+    if (terminators == 0) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
     const uint64_t textBytes = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(_tzcnt_u64(terminators)));
     const __m512i zero = _mm512_set1_epi8('0');
     const uint64_t digitBits =
@@ -424,7 +428,7 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
     const uint64_t point = _mm512_mask_cmpeq_epi8_mask(others, chars, _mm512_set1_epi8(decimal));
-    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, operand, inPage, first);
+    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
     const auto digits = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
     // The register has room for all 64 bytes: the packed digits and what follows them.
     static_assert(kRegisterBytes >= 64);
@@ -432,7 +436,7 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     _mm512_storeu_si512(RegText(r), packed);
     RegSetLength(r, digits);
     *operand = Operand{digits, FractionBits(digitBits, point), negative,
-                       digits <= kWideDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, zero), digits) : 0};
+                       digits <= valueDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, zero), digits) : 0};
     return Condition::None;
 }
 
@@ -441,9 +445,9 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
 // compared into mask registers, without looking up where the decimal character stands,
 // and its digits packed by one byte compression, then parsed for their value. Longer texts
 // go to ReadInOneVector, other short ones to ReadLongerText.
-GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r,
-                                                           Operand* operand) {
-    if (!InOnePage(text, 16)) return ReadInOneVector(text, decimal, r, operand, false, 0);
+GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                                      Operand* operand) {
+    if (!InOnePage(text, 16)) return ReadInOneVector(text, decimal, r, valueDigits, operand, kOutOfPage);
     const __m128i chars = LoadPastEnd(text);
     const int32_t negative = (_mm_cvtsi128_si32(chars) & 0xFF) == kMinusSign ? 1 : 0;
     const __m128i zero = _mm_set1_epi8('0');
@@ -451,11 +455,11 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     const uint32_t digitBits = _mm_cmplt_epu8_mask(values, _mm_set1_epi8(10));
     const uint32_t terminators = _mm_testn_epi8_mask(chars, chars);
     const uint32_t nonDigits = (~digitBits & 0xFFFF) & ~static_cast<uint32_t>(negative);
-    if (terminators == 0) return ReadInOneVector(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
+    if (terminators == 0) return ReadInOneVector(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
     const uint32_t textBytes = _blsmsk_u32(terminators) >> 1;
     const uint32_t others = textBytes & nonDigits;
     const uint32_t point = _mm_mask_cmpeq_epi8_mask(others, chars, _mm_set1_epi8(decimal));
-    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, operand, InOnePage(text, 48), nonDigits);
+    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
     const uint32_t kept = digitBits & textBytes;
     const auto digits = static_cast<int32_t>(_mm_popcnt_u32(kept));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(kept, chars));
@@ -472,9 +476,10 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
 
 }  // namespace
 
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions) {
+Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
+                      Instructions instructions) {
     if (instructions == Instructions::Widest && Vectors512()) {
-        return ReadWithWidestInstructions(text, decimal, r, operand);
+        return ReadWithWidestInstructions(text, decimal, r, valueDigits, operand);
     }
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that
     // the first two bytes after the sign that are no digits are the decimal character and
@@ -483,11 +488,11 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operan
     // vector, which goes to the register and is parsed for their value.
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // Sixteen bytes are read whole, and up to 48 if the text is longer.
-    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, operand, false, 0);
+    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, valueDigits, operand, kOutOfPage);
     const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
     const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
     const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
-    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, operand, true, nonDigits);
+    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, valueDigits, operand, nonDigits);
     const int32_t integers = point - negative;
     const int32_t digits = end - negative - (end > point ? 1 : 0);
     char* out = RegText(r);

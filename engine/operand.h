@@ -20,7 +20,7 @@ struct Operand {
     int32_t digits;    // how many; the register's length
     int32_t fraction;  // how many of them follow the decimal character
     int32_t negative;  // 1 for a leading "-"
-    Wide value;        // the digits' value, when digits <= kWideDigits
+    Wide value;        // the digits' value, when digits <= the valueDigits it was read for
 };
 
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
@@ -29,9 +29,13 @@ struct Operand {
 // asks for Widest; tests ask for each, and both read every text alike.
 enum class Instructions { Baseline, Widest };
 
-// Register r := the digits of text, *operand := its description. Returns
-// Condition::InvalidOperand, leaving register r undefined, for a text that is refused.
+// Register r := the digits of text, *operand := its description, its value worked out when
+// it has at most valueDigits (0 to kWideDigits) digits: a caller that can use no value of
+// more digits spares the reader that work, and past that limit operand->value holds
+// nothing to be used. Returns Condition::InvalidOperand, leaving register r undefined, for
+// a text that is refused.
 // Precondition: decimal is none of NUL, "-" and the digits.
-Condition ReadOperand(const char* text, char decimal, int32_t r, Operand* operand, Instructions instructions);
+Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
+                      Instructions instructions);
 
 }  // namespace grox

@@ -55,18 +55,25 @@ Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberForma
     return Condition::None;
 }
 
+// The most digits a lined-up operand may have for the word kernels of the operation.
+int32_t WordDigits(Operation operation) {
+    return operation == Operation::Add || operation == Operation::Subtract ? kSumDigits : kWideDigits;
+}
+
 // Whether both lined-up operands fit the word kernels of the operation.
 bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shifts& shifts) {
-    int32_t limit = operation == Operation::Add || operation == Operation::Subtract ? kSumDigits : kWideDigits;
-    return a.digits + shifts.a <= limit && b.digits + shifts.b <= limit;
+    return a.digits + shifts.a <= WordDigits(operation) && b.digits + shifts.b <= WordDigits(operation);
 }
 
 // value * 10^shift; most operands are lined up already, or nearly.
 Wide ShiftWord(Wide value, int64_t shift) {
-    if (shift == 0) return value;
-    if (value >> 64 == 0 && shift <= kWordDigits) {
-        // One 64-bit product, of which the high half is kept too.
-        return Wide{static_cast<uint64_t>(value)} * static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(shift)]);
+    if (High(value) == 0 && shift <= kWordDigits) {
+        // One 64-bit product, of which the high half is kept too, or none. Taken from its low
+        // word, a value of one word is not copied whole: a copy of 16 bytes goes through a
+        // vector register, and a vector load of what the reader just stored as two words
+        // waits many cycles for the stores to land.
+        const uint64_t low = Low(value);
+        return shift == 0 ? Wide{low} : Wide{low} * static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(shift)]);
     }
     return value * kWidePowersOfTen[static_cast<size_t>(shift)];
 }
@@ -81,10 +88,12 @@ void AppendZeros(int32_t r, int64_t count) {
 
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
                           const char* textB, Kernels kernels, PreparedOperands* prepared) {
+    // The value of an operand too long for the word kernels would not be used.
+    const int32_t valueDigits = WordDigits(operation);
     Operand a;
     Operand b;
-    if (ReadOperand(textA, format.decimalChar, kOperandA, &a, Instructions::Widest) != Condition::None ||
-        ReadOperand(textB, format.decimalChar, kOperandB, &b, Instructions::Widest) != Condition::None) {
+    if (ReadOperand(textA, format.decimalChar, kOperandA, valueDigits, &a, Instructions::Widest) != Condition::None ||
+        ReadOperand(textB, format.decimalChar, kOperandB, valueDigits, &b, Instructions::Widest) != Condition::None) {
         return Condition::InvalidOperand;
     }
     Shifts shifts;

@@ -54,20 +54,23 @@ protected:
     static void ExpectReadAsByCharacters(const std::string& text, char decimal);
 };
 
-// On each instruction set the reader may use.
+// On each instruction set the reader may use, asked for the value of as many digits as the
+// word kernels of a product take, of a sum, and of none.
 void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) {
     Reading expected = ReadByCharacters(text, decimal);
     for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
-        Operand operand{};
-        Condition read = ReadOperand(text.c_str(), decimal, 0, &operand, instructions);
-        ASSERT_EQ(read == Condition::None, expected.accepted) << text;
-        if (!expected.accepted) continue;
-        EXPECT_EQ(Text(0), expected.digits) << text;
-        EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
-        EXPECT_EQ(operand.fraction, expected.fraction) << text;
-        EXPECT_EQ(operand.negative, expected.negative) << text;
-        if (expected.digits.size() <= static_cast<size_t>(kWideDigits)) {
-            EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+        for (int32_t valueDigits : {kWideDigits, 15, 0}) {
+            Operand operand{};
+            Condition read = ReadOperand(text.c_str(), decimal, 0, valueDigits, &operand, instructions);
+            ASSERT_EQ(read == Condition::None, expected.accepted) << text;
+            if (!expected.accepted) continue;
+            EXPECT_EQ(Text(0), expected.digits) << text << " " << valueDigits;
+            EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
+            EXPECT_EQ(operand.fraction, expected.fraction) << text;
+            EXPECT_EQ(operand.negative, expected.negative) << text;
+            if (operand.digits <= valueDigits) {
+                EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+            }
         }
     }
 }

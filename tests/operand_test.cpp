@@ -57,7 +57,7 @@ TEST_P(OperandReading, KeepsDigitsSignAndFraction) {
     };
     for (const Row& row : rows) {
         Operand operand{};
-        ASSERT_EQ(ReadOperand(row.text.c_str(), row.decimal, 0, &operand, GetParam()), Condition::None) << row.text;
+        ASSERT_EQ(ReadOperand(row.text.c_str(), row.decimal, 0, kWideDigits, &operand, GetParam()), Condition::None) << row.text;
         EXPECT_EQ(Text(0), row.digits) << row.text;
         EXPECT_EQ(operand.digits, static_cast<int32_t>(row.digits.size())) << row.text;
         EXPECT_EQ(operand.fraction, row.fraction) << row.text;
@@ -75,20 +75,20 @@ TEST_P(OperandReading, ValueOfShortDigitsAtEveryLength) {
         expected = expected * 10 + static_cast<unsigned>(digit - '0');
         for (const std::string& text : {digits, "-" + digits, digits.substr(0, 1) + "." + digits.substr(1)}) {
             Operand operand{};
-            ASSERT_EQ(ReadOperand(text.c_str(), '.', 1, &operand, GetParam()), Condition::None);
+            ASSERT_EQ(ReadOperand(text.c_str(), '.', 1, kWideDigits, &operand, GetParam()), Condition::None);
             EXPECT_TRUE(operand.value == expected) << text;
         }
     }
     Operand largest{};
     std::string nines = Repeat('9', kWideDigits);
-    ASSERT_EQ(ReadOperand(nines.c_str(), '.', 1, &largest, GetParam()), Condition::None);
+    ASSERT_EQ(ReadOperand(nines.c_str(), '.', 1, kWideDigits, &largest, GetParam()), Condition::None);
     EXPECT_TRUE(largest.value == kWidePowersOfTen[kWideDigits] - 1);
 }
 
 TEST_P(OperandReading, RefusesWhatIsNotANumber) {
     for (const char* text : {"5-", "1-2", "--5", "1.2.3", "1..", "1e-3", "-1-", "..5", ".-5", "1.-"}) {
         Operand operand{};
-        EXPECT_EQ(ReadOperand(text, '.', 0, &operand, GetParam()), Condition::InvalidOperand) << text;
+        EXPECT_EQ(ReadOperand(text, '.', 0, kWideDigits, &operand, GetParam()), Condition::InvalidOperand) << text;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_P(OperandReading, RefusesWhatDoesNotFit) {
     };
     for (const Row& row : rows) {
         Operand operand{};
-        Condition read = ReadOperand(row.text.c_str(), '.', 0, &operand, GetParam());
+        Condition read = ReadOperand(row.text.c_str(), '.', 0, kWideDigits, &operand, GetParam());
         EXPECT_EQ(read == Condition::None, row.fits) << row.text.size() << " bytes";
         if (row.fits) {
             EXPECT_LE(RegLength(0), kTextLimit);
@@ -174,7 +174,7 @@ struct Reading {
 
 Reading Read(const char* text, char decimal, Instructions instructions) {
     Operand operand{};
-    Reading reading{ReadOperand(text, decimal, 0, &operand, instructions), "", 0, 0, 0};
+    Reading reading{ReadOperand(text, decimal, 0, kWideDigits, &operand, instructions), "", 0, 0, 0};
     if (reading.condition != Condition::None) return reading;
     reading.digits.assign(RegText(0), static_cast<size_t>(RegLength(0)));
     EXPECT_EQ(std::strlen(RegText(0)), reading.digits.size()) << text;
