@@ -382,16 +382,18 @@ int32_t FractionBits(Bits digitBits, Bits point) {
 }
 
 // The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
-// (the bytes after them are not read): they are moved to end at byte 48, each sixteen of
-// them gathered in a 64-bit lane, and the three lanes joined.
+// (the bytes after them are not read): they are moved to end at byte 32, or 48 when there
+// are more than 32, each sixteen of them gathered in the first 64-bit lane of a 128-bit
+// one, and those lanes joined.
 GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
         std::array<char, 64> places{};
         for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
         return places;
     }();
-    const auto firstPlace = static_cast<uint32_t>(48 - digits);
-    const uint64_t placed = _bzhi_u64(~uint64_t{0}, 48) & ~_bzhi_u64(~uint64_t{0}, firstPlace);
+    const int32_t end = digits <= 32 ? 32 : 48;
+    const auto firstPlace = static_cast<uint32_t>(end - digits);
+    const uint64_t placed = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(end)) & ~_bzhi_u64(~uint64_t{0}, firstPlace);
     const __m512i from =
         _mm512_sub_epi8(_mm512_load_si512(kPlaces.data()), _mm512_set1_epi8(static_cast<char>(firstPlace)));
     const __m512i aligned = _mm512_maskz_permutexvar_epi8(placed, from, values);
@@ -402,11 +404,11 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), _mm512_set1_epi32(1 << 16 | 10000));
     const __m512i sixteens = _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(kTenToEight)),
                                               _mm512_srli_epi64(eights, 32));
-    const __m256i lanes = _mm512_castsi512_si256(_mm512_maskz_compress_epi64(0x15, sixteens));
-    const auto high = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 0));
-    const auto middle = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 1));
-    const auto low = static_cast<uint64_t>(_mm256_extract_epi64(lanes, 2));
-    return Wide{high} * kWidePowersOfTen[32] + Wide{middle} * kTenToSixteen + low;
+    const auto first = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(sixteens)));
+    const auto second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_extracti32x4_epi32(sixteens, 1)));
+    if (end == 32) return Wide{first} * kTenToSixteen + second;
+    const auto third = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_extracti32x4_epi32(sixteens, 2)));
+    return Wide{first} * kWidePowersOfTen[32] + Wide{second} * kTenToSixteen + third;
 }
 
 // ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
