@@ -425,16 +425,18 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     if (terminators == 0) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
     const uint64_t textBytes = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(_tzcnt_u64(terminators)));
     const __m512i zero = _mm512_set1_epi8('0');
-    const uint64_t digitBits =
-        _mm512_mask_cmplt_epu8_mask(textBytes, _mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+    const uint64_t digitBytes = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+    const uint64_t digitBits = digitBytes & textBytes;
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
     const uint64_t point = _mm512_mask_cmpeq_epi8_mask(others, chars, _mm512_set1_epi8(decimal));
     if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
     const auto digits = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
-    // The register has room for all 64 bytes: the packed digits and what follows them.
+    // The register has room for all 64 bytes: the packed digits and what follows them. The
+    // digits are packed with those past the terminator, which only follow them: the packing
+    // then waits on one comparison, not on the terminator's too.
     static_assert(kRegisterBytes >= 64);
-    const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
+    const __m512i packed = _mm512_maskz_compress_epi8(digitBytes, chars);
     _mm512_storeu_si512(RegText(r), packed);
     RegSetLength(r, digits);
     *operand = Operand{digits, FractionBits(digitBits, point), negative,
@@ -464,9 +466,11 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
     const uint32_t kept = digitBits & textBytes;
     const auto digits = static_cast<int32_t>(_mm_popcnt_u32(kept));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(kept, chars));
+    // As in ReadInOneVector, digits past the terminator are packed after the text's: their
+    // value, less than a unit of the text's last digit, is divided away below.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(digitBits, chars));
     RegSetLength(r, digits);
-    const __m128i packed = _mm_maskz_compress_epi8(kept, values);
+    const __m128i packed = _mm_maskz_compress_epi8(digitBits, values);
     const __m128i pairs = _mm_maddubs_epi16(packed, _mm_set1_epi16(1 << 8 | 10));
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
     const __m128i eights = _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
