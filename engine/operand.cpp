@@ -411,18 +411,79 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     return Wide{first} * kWidePowersOfTen[32] + Wide{second} * kTenToSixteen + third;
 }
 
+// ReadOperand on 512-bit byte instructions for a text whose terminator is not among the
+// bytes of its first 64 that lie in its page: a clean one is read a 64-byte aligned block
+// at a time (a block lies within one page), each block's digits packed by one compression
+// behind those before them; every other text goes on to ReadLongerText. The blocks take
+// bytes before the text and past its terminator, which belong to no object
+// AddressSanitizer knows of: it is told not to watch them. Kept out of ReadInOneVector, so
+// that a text of up to 64 bytes does not pay for the registers this loop needs.
+[[gnu::noinline]] GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInBlocks(
+    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, uint32_t first) {
+    const auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text) & 63);
+    const char* block = text - offset;
+    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
+    // The bits of the block's bytes that belong to the text, less its sign.
+    uint64_t textFrom = ~uint64_t{0} << offset << negative;
+    const __m512i zero = _mm512_set1_epi8('0');
+    char* out = RegText(r);
+    int32_t digits = 0;
+    int32_t integers = -1;  // the digits before the decimal character, once it is found
+    for (;; block += 64, textFrom = ~uint64_t{0}) {
+        const __m512i chars = _mm512_load_si512(block);
+        const uint64_t digitBytes = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+        if ((digitBytes & textFrom) == ~uint64_t{0}) {
+            // A block of digits alone, the bulk of a long text, is stored as it is.
+            if (digits + 64 > kTextLimit) return Condition::InvalidOperand;
+            _mm512_storeu_si512(out + digits, chars);
+            digits += 64;
+            continue;
+        }
+        const uint64_t terminators = _mm512_testn_epi8_mask(chars, chars) & textFrom;
+        const uint64_t textBytes = terminators == 0 ? textFrom : (_blsmsk_u64(terminators) >> 1) & textFrom;
+        const uint64_t digitBits = digitBytes & textBytes;
+        const uint64_t others = textBytes & ~digitBits;
+        const uint64_t point = _mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)) & others;
+        if (!CleanBits(others, point) || (point != 0 && integers >= 0)) {
+            return ReadLongerText(text, decimal, r, valueDigits, operand, first);
+        }
+        const auto count = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
+        // More digits than a text may keep: refused, as by every reader.
+        if (digits + count > kTextLimit) return Condition::InvalidOperand;
+        if (point != 0) integers = digits + std::popcount(digitBits & (point - 1));
+        // Near the register's end only the block's digits are stored.
+        const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
+        if (digits + 64 <= kRegisterBytes) {
+            _mm512_storeu_si512(out + digits, packed);
+        } else {
+            _mm512_mask_storeu_epi8(out + digits, _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(count)), packed);
+        }
+        digits += count;
+        if (terminators != 0) break;
+    }
+    const int32_t point = integers >= 0 ? 1 : 0;
+    if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
+    // Only a text that reaches into the next page within its first 64 bytes can be this
+    // short: ReadLongerText works out its value.
+    if (digits <= valueDigits) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
+    RegSetLength(r, digits);
+    *operand = Operand{digits, point ? digits - integers : 0, negative, 0};
+    return Condition::None;
+}
+
 // ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
 // one that ends within 64 bytes is read with one load (of the bytes in text's page only), a
 // comparison for each kind of character, and its digits packed together by one
-// instruction; every other text goes on to ReadLongerText. The load takes bytes past the terminator, which belong to no object
-// AddressSanitizer knows of: it is told not to watch it.
+// instruction; a longer one goes on to ReadInBlocks, every other text to ReadLongerText.
+// The load takes bytes past the terminator, which belong to no object AddressSanitizer
+// knows of: it is told not to watch it.
 GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, uint32_t first) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
     const uint64_t terminators = _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512());
-    if (terminators == 0) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
+    if (terminators == 0) return ReadInBlocks(text, decimal, r, valueDigits, operand, first);
     const uint64_t textBytes = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(_tzcnt_u64(terminators)));
     const __m512i zero = _mm512_set1_epi8('0');
     const uint64_t digitBytes = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));

@@ -97,6 +97,16 @@ TEST_F(FastPaths, ReaderAgreesWithOneCharacterAtATime) {
         ExpectReadAsByCharacters("$ " + spaced + std::string(40, ' '), '.');
         ExpectReadAsByCharacters(std::string(45, ' ') + "-" + spaced.substr(0, spaced.size() / 2) + "." + spaced.substr(spaced.size() / 2), '.');
     }
+    // Long clean texts, and long texts that are not clean in a later place.
+    std::mt19937 lengths(29);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string text(60 + lengths() % 240, '0');
+        for (char& ch : text) ch = static_cast<char>('0' + lengths() % 10);
+        if (trial % 3 == 0) text[lengths() % text.size()] = '.';
+        if (trial % 4 == 0) text[0] = '-';
+        if (trial % 5 == 0) text[lengths() % text.size()] = "-. x"[lengths() % 4];
+        ExpectReadAsByCharacters(text, '.');
+    }
     // Random texts over the characters the reader tells apart.
     std::mt19937 random(17);
     const std::string alphabet = "0123456789012345678901234567890123456789-., x";

@@ -230,6 +230,57 @@ TEST_P(OperandReading, CleanTextsReadAlikeWhereverTheyEnd) {
     ExpectReadAnywhere(pages, "12\xB7" "5", '\xB7', GetParam(), Reading{Condition::None, "125", 1, 0, 125});
 }
 
+TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
+    // Clean texts past 64 bytes, which the widest instructions read a 64-byte aligned block
+    // at a time: lengths around whole blocks up to the longest kept, with and without a
+    // sign, the decimal character in the first, a middle or the last block and at block
+    // edges, starting at every place in a block and ending at several distances from a page
+    // that cannot be read. The bytes around each text are digits, which none may take.
+    PageEnd pages;
+    ASSERT_TRUE(pages.Guarded());
+    // Register 1 follows register 0 in the work area: no reading may write into it.
+    Put(1, "untouched");
+    const size_t none = ~size_t{0};
+    for (size_t n : {64, 65, 100, 127, 128, 129, 191, 192, 193, 500, kTextLimit - 1, kTextLimit}) {
+        const std::string digits = Digits(n);
+        for (size_t point : {none, size_t{0}, size_t{1}, size_t{62}, size_t{63}, size_t{64}, size_t{65}, n / 2, n - 1, n}) {
+            if (point != none && point > n) continue;
+            for (const std::string sign : {"", "-"}) {
+                const bool hasPoint = point != none;
+                const std::string text = sign + (hasPoint ? digits.substr(0, point) + "." + digits.substr(point) : digits);
+                const Reading expected = text.size() > static_cast<size_t>(kTextLimit)
+                                             ? Reading{Condition::InvalidOperand, "", 0, 0, 0}
+                                             : Reading{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
+                                                       sign.empty() ? 0 : 1, 0};
+                for (size_t offset = 0; offset < 64; ++offset) {
+                    ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), '.', GetParam()), expected) << n << " digits, point " << point << sign << ", offset " << offset;
+                }
+                for (size_t gap : {0, 1, 15, 16, 17, 47, 48, 63, 64, 65}) {
+                    ASSERT_EQ(Read(pages.Place(text, gap), '.', GetParam()), expected) << n << " digits, point " << point << sign << ", gap " << gap;
+                }
+            }
+        }
+    }
+    // More digits than a text keeps, and texts that are not clean only in a later block.
+    struct Row { std::string text; Reading expected; };
+    const Row rows[] = {
+        {Digits(kTextLimit + 1), {Condition::InvalidOperand, "", 0, 0, 0}},
+        {Digits(kTextLimit - 1) + ".5", {Condition::InvalidOperand, "", 0, 0, 0}},
+        {Digits(70) + "." + Digits(30) + "." + Digits(5), {Condition::InvalidOperand, "", 0, 0, 0}},
+        {Digits(130) + "-5", {Condition::InvalidOperand, "", 0, 0, 0}},
+        {Digits(90) + " " + Digits(10) + ".25", {Condition::None, Digits(90) + Digits(10) + "25", 2, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        for (size_t offset : {0, 1, 33, 63}) {
+            ASSERT_EQ(Read(pages.PlaceAtStart(row.text, offset), '.', GetParam()), row.expected) << row.text.size() << " characters, offset " << offset;
+        }
+    }
+    // Digits past a register's end are refused before they are written there.
+    const std::string longer = Digits(3 * static_cast<size_t>(kRegisterBytes) / 2);
+    ASSERT_EQ(Read(longer.c_str(), '.', GetParam()), (Reading{Condition::InvalidOperand, "", 0, 0, 0}));
+    EXPECT_EQ(Text(1), "untouched");
+}
+
 TEST_P(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
     // Texts that are not clean go the general way wherever they stand: each must read as it
     // does at the start of a page, which the tests above tie to the rules.
