@@ -404,10 +404,11 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), _mm512_set1_epi32(1 << 16 | 10000));
     const __m512i sixteens = _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(kTenToEight)),
                                               _mm512_srli_epi64(eights, 32));
-    const auto first = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_castsi512_si128(sixteens)));
-    const auto second = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_extracti32x4_epi32(sixteens, 1)));
+    const __m256i firstHalf = _mm512_castsi512_si256(sixteens);
+    const auto first = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 0));
+    const auto second = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 2));
     if (end == 32) return Wide{first} * kTenToSixteen + second;
-    const auto third = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm512_extracti32x4_epi32(sixteens, 2)));
+    const auto third = static_cast<uint64_t>(_mm256_extract_epi64(_mm512_maskz_extracti64x4_epi64(0xF, sixteens, 1), 0));
     return Wide{first} * kWidePowersOfTen[32] + Wide{second} * kTenToSixteen + third;
 }
 
