@@ -25,7 +25,8 @@ struct Operand {
 
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
 // Widest: on a processor with AVX-512 (Vectors512), its byte instructions for every clean
-// text that ends within 64 bytes, and SSE2 for the rest; Baseline elsewhere. The module
+// text, and SSE2 for the rest and for a short one that reaches into the next page; Baseline
+// elsewhere. The module
 // asks for Widest; tests ask for each, and both read every text alike.
 enum class Instructions { Baseline, Widest };
 

@@ -269,6 +269,8 @@ TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
         {Digits(70) + "." + Digits(30) + "." + Digits(5), {Condition::InvalidOperand, "", 0, 0, 0}},
         {Digits(130) + "-5", {Condition::InvalidOperand, "", 0, 0, 0}},
         {Digits(90) + " " + Digits(10) + ".25", {Condition::None, Digits(90) + Digits(10) + "25", 2, 0, 0}},
+        // Past the register's length in a block that is not digits alone.
+        {Digits(2040) + "." + Digits(60), {Condition::InvalidOperand, "", 0, 0, 0}},
     };
     for (const Row& row : rows) {
         for (size_t offset : {0, 1, 33, 63}) {
@@ -279,6 +281,27 @@ TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
     const std::string longer = Digits(3 * static_cast<size_t>(kRegisterBytes) / 2);
     ASSERT_EQ(Read(longer.c_str(), '.', GetParam()), (Reading{Condition::InvalidOperand, "", 0, 0, 0}));
     EXPECT_EQ(Text(1), "untouched");
+}
+
+TEST_P(OperandReading, ShortTextsReadAlikeAcrossAPageBoundary) {
+    // A short text whose first 64 bytes reach into the next page, readable here: the widest
+    // instructions read it in aligned blocks, and its value must come out all the same.
+    constexpr size_t kPage = 4096;
+    std::vector<char> buffer(3 * kPage, '7');
+    char* boundary = buffer.data() + (kPage - (reinterpret_cast<uintptr_t>(buffer.data()) & (kPage - 1)));
+    for (size_t n : {1, 8, 15, 16, 17, 30, 32, 33, 38, 39}) {
+        const std::string digits = Digits(n);
+        for (const std::string& text : {digits, "-" + digits.substr(0, n / 2) + "." + digits.substr(n / 2)}) {
+            const Reading expected{Condition::None, digits, text[0] == '-' ? static_cast<int32_t>(n - n / 2) : 0,
+                                   text[0] == '-' ? 1 : 0, n <= static_cast<size_t>(kWideDigits) ? ValueOf(digits) : 0};
+            for (size_t before = 1; before < 64; ++before) {
+                char* at = boundary - before;
+                std::memcpy(at, text.c_str(), text.size() + 1);
+                ASSERT_EQ(Read(at, '.', GetParam()), expected) << text << ", " << before << " bytes before a page";
+                std::memset(at, '7', text.size() + 1);
+            }
+        }
+    }
 }
 
 TEST_P(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
