@@ -374,6 +374,18 @@ bool CleanBits(Bits others, Bits points) {
     return others == points && (points & (points - 1)) == 0;
 }
 
+// The bits of the bytes before the first terminator, given a bit for each terminator
+// (at least one).
+template <typename Bits>
+Bits BytesBefore(Bits terminators) {
+    return (terminators ^ (terminators - 1)) >> 1;
+}
+
+// A bit for each of the 64 bytes of chars that is a digit "0" to "9", the first byte lowest.
+GROX_VECTORS_512 uint64_t DigitBytes(__m512i chars) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+}
+
 // The fraction digits of a clean text: its digits past the decimal character's bit, if it
 // has one.
 template <typename Bits>
@@ -426,13 +438,12 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     // The bits of the block's bytes that belong to the text, less its sign.
     uint64_t textFrom = ~uint64_t{0} << offset << negative;
-    const __m512i zero = _mm512_set1_epi8('0');
     char* out = RegText(r);
     int32_t digits = 0;
     int32_t integers = -1;  // the digits before the decimal character, once it is found
     for (;; block += 64, textFrom = ~uint64_t{0}) {
         const __m512i chars = _mm512_load_si512(block);
-        const uint64_t digitBytes = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+        const uint64_t digitBytes = DigitBytes(chars);
         if ((digitBytes & textFrom) == ~uint64_t{0}) {
             // A block of digits alone, the bulk of a long text, is stored as it is.
             if (digits + 64 > kTextLimit) return Condition::InvalidOperand;
@@ -441,7 +452,7 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
             continue;
         }
         const uint64_t terminators = _mm512_testn_epi8_mask(chars, chars) & textFrom;
-        const uint64_t textBytes = terminators == 0 ? textFrom : (_blsmsk_u64(terminators) >> 1) & textFrom;
+        const uint64_t textBytes = terminators == 0 ? textFrom : BytesBefore(terminators) & textFrom;
         const uint64_t digitBits = digitBytes & textBytes;
         const uint64_t others = textBytes & ~digitBits;
         const uint64_t point = _mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)) & others;
@@ -485,9 +496,8 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
     const uint64_t terminators = _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512());
     if (terminators == 0) return ReadInBlocks(text, decimal, r, valueDigits, operand, first);
-    const uint64_t textBytes = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(_tzcnt_u64(terminators)));
-    const __m512i zero = _mm512_set1_epi8('0');
-    const uint64_t digitBytes = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, zero), _mm512_set1_epi8(10));
+    const uint64_t textBytes = BytesBefore(terminators);
+    const uint64_t digitBytes = DigitBytes(chars);
     const uint64_t digitBits = digitBytes & textBytes;
     const int32_t negative = text[0] == kMinusSign ? 1 : 0;
     const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
@@ -502,7 +512,7 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     _mm512_storeu_si512(RegText(r), packed);
     RegSetLength(r, digits);
     *operand = Operand{digits, FractionBits(digitBits, point), negative,
-                       digits <= valueDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, zero), digits) : 0};
+                       digits <= valueDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, _mm512_set1_epi8('0')), digits) : 0};
     return Condition::None;
 }
 
@@ -522,7 +532,7 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     const uint32_t terminators = _mm_testn_epi8_mask(chars, chars);
     const uint32_t nonDigits = (~digitBits & 0xFFFF) & ~static_cast<uint32_t>(negative);
     if (terminators == 0) return ReadInOneVector(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
-    const uint32_t textBytes = _blsmsk_u32(terminators) >> 1;
+    const uint32_t textBytes = BytesBefore(terminators);
     const uint32_t others = textBytes & nonDigits;
     const uint32_t point = _mm_mask_cmpeq_epi8_mask(others, chars, _mm_set1_epi8(decimal));
     if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);

@@ -26,8 +26,7 @@ struct Operand {
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
 // Widest: on a processor with AVX-512 (Vectors512), its byte instructions for every clean
 // text, and SSE2 for the rest and for a short one that reaches into the next page; Baseline
-// elsewhere. The module
-// asks for Widest; tests ask for each, and both read every text alike.
+// elsewhere. The module asks for Widest; tests ask for each, and both read every text alike.
 enum class Instructions { Baseline, Widest };
 
 // Register r := the digits of text, *operand := its description, its value worked out when

@@ -62,7 +62,8 @@ int32_t WordDigits(Operation operation) {
 
 // Whether both lined-up operands fit the word kernels of the operation.
 bool FitWords(Operation operation, const Operand& a, const Operand& b, const Shifts& shifts) {
-    return a.digits + shifts.a <= WordDigits(operation) && b.digits + shifts.b <= WordDigits(operation);
+    const int32_t limit = WordDigits(operation);
+    return a.digits + shifts.a <= limit && b.digits + shifts.b <= limit;
 }
 
 // value * 10^shift; most operands are lined up already, or nearly.

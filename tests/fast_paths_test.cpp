@@ -1,8 +1,7 @@
 // The engine's fast paths against the plain rules they stand in for: the reader's early end,
 // its runs of sixteen digits, its value read back for long texts of few digits and its
-// vectors of 16 and 64 bytes on AVX-512, against a reader that takes one character at a
-// time; the finisher's one-pass writing against its
-// general writing, which grouping selects.
+// AVX-512 vectors and blocks, against a reader that takes one character at a time; the
+// finisher's one-pass writing against its general writing, which grouping selects.
 #include <random>
 #include <string>
 

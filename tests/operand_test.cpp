@@ -286,7 +286,7 @@ TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
 TEST_P(OperandReading, ShortTextsReadAlikeAcrossAPageBoundary) {
     // A short text whose first 64 bytes reach into the next page, readable here: the widest
     // instructions read it in aligned blocks, and its value must come out all the same.
-    constexpr size_t kPage = 4096;
+    constexpr size_t kPage = PageEnd::kPage;
     std::vector<char> buffer(3 * kPage, '7');
     char* boundary = buffer.data() + (kPage - (reinterpret_cast<uintptr_t>(buffer.data()) & (kPage - 1)));
     for (size_t n : {1, 8, 15, 16, 17, 30, 32, 33, 38, 39}) {
