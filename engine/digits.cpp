@@ -52,8 +52,7 @@ int32_t WriteWideDigits(Wide value, char* out) {
     }
     if (value < Wide{kTenToSixteen} * kTenToSixteen) {
         // The top word is under 10^32 / 2^64, so under 10^16: the quotient fits a word.
-        static constexpr Reciprocal kSixteen{kTenToSixteen};
-        QuotientAndRemainder halves = DivideWide(High(value), Low(value), kSixteen);
+        QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
         WriteSixteenDigitsOnWidest(out, halves.quotient);
         WriteSixteenDigitsOnWidest(out + 16, halves.remainder);
         return 32;

@@ -18,9 +18,13 @@ namespace grox {
 
 constexpr uint64_t kTenToEight = 100000000;
 constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
+// The digits WriteSixteenDigits writes: a word under 10^16.
+constexpr int32_t kSixteenDigits = 16;
 constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
-// 10^19 as the divisor of a two-word number: splits it into words of nineteen digits.
+// 10^19 and 10^16 as the divisors of a two-word number: they split it into words of
+// nineteen and of sixteen digits.
 inline constexpr Reciprocal kTenToNineteenDivisor{kTenToNineteen};
+inline constexpr Reciprocal kTenToSixteenDivisor{kTenToSixteen};
 
 // The digit characters "00" to "99", two by two.
 inline constexpr char kDigitPairs[] =

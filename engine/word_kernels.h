@@ -1,8 +1,8 @@
 // The word kernels: the four operations on operands that fit 128-bit integers, each
 // writing its raw result to a register as a digit string of a fixed width, leading zeros
 // included, as the register kernels leave theirs, so that one finisher finishes both alike:
-// 16, 32 or 38 digits, the fewest that hold the result; 76 for a product of factors of two
-// words or a product of 2^126 or more.
+// 16, 32 or 38 digits, the fewest that hold the result; for a product of factors of two
+// words or a product of 2^126 or more, 64 when both factors are under 10^32, else 76.
 #pragma once
 #include <cstdint>
 

@@ -289,13 +289,15 @@ protected:
         MultiplyWords(ValueOf(a), ValueOf(b), 2);
         const std::string words = Text(2);
         EXPECT_EQ(WithoutLeadingZeros(words), WithoutLeadingZeros(registers)) << a << " * " << b;
-        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 76)
+        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 64 ||
+                    words.size() == 76)
             << a << " * " << b << ": " << words.size() << " digits";
     }
 };
 
 // Products of factors of up to 38 digits, at the edges of one and two words, of a product
-// under 10^38 and of the base-10^19 columns and their carries.
+// under 10^38, of factors under 10^32 and of the base-10^16 and base-10^19 columns and their
+// carries.
 TEST_F(WordProducts, AtTheEdges) {
     auto nines = [](size_t n) { return std::string(n, '9'); };
     auto power = [](size_t n) { return "1" + std::string(n, '0'); };
@@ -322,6 +324,14 @@ TEST_F(WordProducts, AtTheEdges) {
         {"1234567890000000000000000001", nines(38)},
         {"99999999999999999979999999999999999998", "99999999999999999979999999999999999997"},
         {"99999999999999999979999999999999999999", "99999999999999999979999999999999999997"},
+        // Factors under 10^32 and at it; in base 10^16: digit 1 with the carry into it just
+        // under 10^16 and at it (the largest square), digit 2 just under and at 10^16, just
+        // under 2 * 10^16 (the largest square) and past it.
+        {nines(32), nines(32)}, {power(32), nines(32)}, {nines(32), power(31)},
+        {"10000000000000071000000000000007", "9999999999999999"},
+        {"10000000000000071000000000000008", "9999999999999999"},
+        {"123450000000000000000", nines(32)}, {"123450000000000000001", nines(32)},
+        {"96539523334759277257123388696546", "96020493979957277931413160789493"},
     };
     for (const auto& [a, b] : pairs) {
         ExpectAgrees(a, b);
