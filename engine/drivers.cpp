@@ -88,7 +88,11 @@ bool ProductCannotFit(const NumberFormat& format) {
 
 Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output) {
     if (!operands.inWords) return MultiplyRegisters(format, output);
-    MultiplyWords(operands.a, operands.b, kResult);
+    if (operands.inSixteens) {
+        MultiplySixteens(operands.sixteensA, operands.sixteensB, kResult);
+    } else {
+        MultiplyWords(operands.a, operands.b, kResult);
+    }
     return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
 

@@ -18,6 +18,17 @@ namespace grox {
 
 namespace {
 
+// *operand := a reading without sixteens, field by field: an Operand built whole and copied
+// goes through wide vector stores, which the preparation's narrow reads of its fields
+// cannot take their values from and must wait for.
+void Describe(Operand* operand, int32_t digits, int32_t fraction, int32_t negative, Wide value) {
+    operand->digits = digits;
+    operand->fraction = fraction;
+    operand->negative = negative;
+    operand->value = value;
+    operand->hasSixteens = false;
+}
+
 // ---- Sixteen bytes at a time ------------------------------------------------------------
 
 // 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
@@ -256,7 +267,7 @@ constexpr int32_t kFirstDigits = 8;
     if (text[i] == '\0') {
         // The whole text: within every limit.
         RegSetLength(r, digits);
-        *operand = Operand{digits, decimalAt >= 0 ? digits - decimalAt : 0, negative, Wide{firstValue}};
+        Describe(operand, digits, decimalAt >= 0 ? digits - decimalAt : 0, negative, Wide{firstValue});
         return Condition::None;
     }
     Value value{0, firstValue, digits};
@@ -315,8 +326,8 @@ constexpr int32_t kFirstDigits = 8;
     const int32_t point = decimalAt >= 0 ? 1 : 0;
     if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
-    *operand = Operand{digits, point ? digits - decimalAt : 0, negative,
-                       digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits)};
+    Describe(operand, digits, point ? digits - decimalAt : 0, negative,
+                       digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits));
     return Condition::None;
 }
 
@@ -360,7 +371,7 @@ constexpr uint32_t kOutOfPage = ~uint32_t{0};
         CopyDigits(out + integers, text + point + 1, digits - integers, kRegisterBytes - integers);
     }
     RegSetLength(r, digits);
-    *operand = Operand{digits, digits - integers, negative, value};
+    Describe(operand, digits, digits - integers, negative, value);
     return Condition::None;
 }
 
@@ -393,11 +404,12 @@ int32_t FractionBits(Bits digitBits, Bits point) {
     return std::popcount(static_cast<Bits>(digitBits & (0 - point)));
 }
 
-// The value of `digits` (at most kWideDigits) digit values, the first in byte 0 of values
-// (the bytes after them are not read): they are moved to end at byte 32, or 48 when there
-// are more than 32, each sixteen of them gathered in the first 64-bit lane of a 128-bit
-// one, and those lanes joined.
-GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
+// operand->value := the value of `digits` (at most kWideDigits) digit values, the first in
+// byte 0 of values (the bytes after them are not read): they are moved to end at byte 32,
+// or 48 when there are more than 32, each sixteen of them gathered in the first 64-bit lane
+// of a 128-bit one, and those lanes joined. Up to 32 digits, the two lanes are kept as
+// operand->sixteens too.
+GROX_VECTORS_512 void GatherValue(__m512i values, int32_t digits, Operand* operand) {
     alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
         std::array<char, 64> places{};
         for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
@@ -419,9 +431,14 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     const __m256i firstHalf = _mm512_castsi512_si256(sixteens);
     const auto first = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 0));
     const auto second = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 2));
-    if (end == 32) return Wide{first} * kTenToSixteen + second;
+    if (end == 32) {
+        operand->value = Wide{first} * kTenToSixteen + second;
+        operand->hasSixteens = true;
+        operand->sixteens = {first, second};
+        return;
+    }
     const auto third = static_cast<uint64_t>(_mm256_extract_epi64(_mm512_maskz_extracti64x4_epi64(0xF, sixteens, 1), 0));
-    return Wide{first} * kWidePowersOfTen[32] + Wide{second} * kTenToSixteen + third;
+    operand->value = Wide{first} * kWidePowersOfTen[32] + Wide{second} * kTenToSixteen + third;
 }
 
 // ReadOperand on 512-bit byte instructions for a text whose terminator is not among the
@@ -479,7 +496,7 @@ GROX_VECTORS_512 Wide ValueOfDigitBytes(__m512i values, int32_t digits) {
     // short: ReadLongerText works out its value.
     if (digits <= valueDigits) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
     RegSetLength(r, digits);
-    *operand = Operand{digits, point ? digits - integers : 0, negative, 0};
+    Describe(operand, digits, point ? digits - integers : 0, negative, 0);
     return Condition::None;
 }
 
@@ -511,8 +528,8 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
     const __m512i packed = _mm512_maskz_compress_epi8(digitBytes, chars);
     _mm512_storeu_si512(RegText(r), packed);
     RegSetLength(r, digits);
-    *operand = Operand{digits, FractionBits(digitBits, point), negative,
-                       digits <= valueDigits ? ValueOfDigitBytes(_mm512_sub_epi8(packed, _mm512_set1_epi8('0')), digits) : 0};
+    Describe(operand, digits, FractionBits(digitBits, point), negative, 0);
+    if (digits <= valueDigits) GatherValue(_mm512_sub_epi8(packed, _mm512_set1_epi8('0')), digits, operand);
     return Condition::None;
 }
 
@@ -548,7 +565,7 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
     const __m128i eights = _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
     const uint64_t sixteen = uint64_t{static_cast<uint32_t>(_mm_cvtsi128_si32(eights))} * kTenToEight +
                              static_cast<uint32_t>(_mm_extract_epi32(eights, 1));
-    *operand = Operand{digits, FractionBits(kept, point), negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)}};
+    Describe(operand, digits, FractionBits(kept, point), negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)});
     return Condition::None;
 }
 
@@ -578,7 +595,7 @@ Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDi
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
     const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
     RegSetLength(r, digits);
-    *operand = Operand{digits, digits - integers, negative, Wide{value}};
+    Describe(operand, digits, digits - integers, negative, Wide{value});
     return Condition::None;
 }
 

@@ -21,6 +21,12 @@ struct Operand {
     int32_t fraction;  // how many of them follow the decimal character
     int32_t negative;  // 1 for a leading "-"
     Wide value;        // the digits' value, when digits <= the valueDigits it was read for
+    // The value as the reader gathered it, in two base-10^16 digits, for a text of up to 32
+    // digits read in one 64-byte vector (Widest): a product of such factors takes them as
+    // they are instead of dividing the value again. hasSixteens is false for every other
+    // reading.
+    bool hasSixteens;
+    Sixteens sixteens;
 };
 
 // The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.

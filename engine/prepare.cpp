@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/digits.h"
 #include "engine/operand.h"
 #include "engine/work_area.h"
 
@@ -79,6 +80,29 @@ Wide ShiftWord(Wide value, int64_t shift) {
     return value * kWidePowersOfTen[static_cast<size_t>(shift)];
 }
 
+// *sixteens := the operand's value in base 10^16, when the reader gathered it so or it is
+// one digit of that base; false otherwise.
+bool SixteensOf(const Operand& operand, Sixteens* sixteens) {
+    if (operand.hasSixteens) {
+        // Word by word: the reader stored them so, and a 16-byte copy would wait for both
+        // stores to land instead of taking their values.
+        sixteens->high = operand.sixteens.high;
+        sixteens->low = operand.sixteens.low;
+        return true;
+    }
+    if (operand.digits > kSixteenDigits) return false;
+    *sixteens = {0, Low(operand.value)};
+    return true;
+}
+
+// Whether a product on words takes its factors in base 10^16: as they were read, without
+// zeros, and one of them too long for a word, so that the word kernel would divide it
+// into those digits again.
+bool MultiplyInSixteens(const Operand& a, const Operand& b, const Shifts& shifts, PreparedOperands* prepared) {
+    return shifts.a == 0 && shifts.b == 0 && std::max(a.digits, b.digits) > kWordDigits &&
+           SixteensOf(a, &prepared->sixteensA) && SixteensOf(b, &prepared->sixteensB);
+}
+
 // Register r := its digits followed by `count` zeros, for which LineUp measured room.
 void AppendZeros(int32_t r, int64_t count) {
     [[maybe_unused]] int32_t appended = RegAppendN(r, '0', static_cast<int32_t>(count));
@@ -105,10 +129,12 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     workArea->negA = a.negative;
     workArea->negB = b.negative;
     prepared->inWords = kernels == Kernels::Fitting && FitWords(operation, a, b, shifts);
+    prepared->inSixteens = false;
     prepared->zerosA = 0;
     if (prepared->inWords) {
         prepared->a = ShiftWord(a.value, shifts.a);
         prepared->b = ShiftWord(b.value, shifts.b);
+        prepared->inSixteens = operation == Operation::Multiply && MultiplyInSixteens(a, b, shifts, prepared);
     } else if (operation == Operation::Divide) {
         prepared->zerosA = static_cast<int32_t>(shifts.a);
     } else {

@@ -20,10 +20,13 @@ enum class Kernels { Fitting, Registers };
 
 // The operands, lined up, as the chosen kernels take them.
 struct PreparedOperands {
-    bool inWords;    // true: a and b below; false: the digit strings in registers 0 and 1
-    int32_t zerosA;  // registers: the zeros register 0's digits stand for at their end, unwritten
-    Wide a;          // operand A as an integer over its lined-up fraction digits; the dividend
-    Wide b;          // operand B, lined up; the divisor
+    bool inWords;     // true: a and b below; false: the digit strings in registers 0 and 1
+    bool inSixteens;  // words: a product whose factors are at hand in sixteensA and sixteensB too
+    int32_t zerosA;   // registers: the zeros register 0's digits stand for at their end, unwritten
+    Wide a;           // operand A as an integer over its lined-up fraction digits; the dividend
+    Wide b;           // operand B, lined up; the divisor
+    Sixteens sixteensA;
+    Sixteens sixteensB;
 };
 
 // Reads textA and textB (registers 0 and 1 receive their digits) and lines them up,
@@ -41,7 +44,10 @@ struct PreparedOperands {
 //    out but counted in zerosA (the kernels scale by them as they read the digits).
 // Returns Condition::InvalidOperand when an operand is refused by ReadOperand or would pass
 // kTextLimit characters once lined up (decimal character included) or extended.
-// prepared->inWords tells which kernels `kernels` chose.
+// prepared->inWords tells which kernels `kernels` chose. A product on words whose factors
+// needed no zeros to line them up and are too long for a word, as two base-10^16 digits
+// that the reader gathered (or one, for a factor of up to 16 digits), sets inSixteens: its
+// kernel takes those digits as they are.
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
                           const char* textB, Kernels kernels, PreparedOperands* prepared);
 

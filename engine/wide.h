@@ -13,6 +13,12 @@ inline constexpr Wide Join(uint64_t high, uint64_t low) { return (Wide{high} << 
 inline constexpr uint64_t High(Wide value) { return static_cast<uint64_t>(value >> 64); }
 inline constexpr uint64_t Low(Wide value) { return static_cast<uint64_t>(value); }
 
+// A number under 10^32 as two digits of base 10^16: high * 10^16 + low, each under 10^16.
+struct Sixteens {
+    uint64_t high;
+    uint64_t low;
+};
+
 // Digits whose value always fits a Wide: 10^38 - 1 < 2^128 - 1.
 constexpr int32_t kWideDigits = 38;
 // Digits whose value always fits 64 bits: 10^19 - 1 < 2^64 - 1.

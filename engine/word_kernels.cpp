@@ -104,37 +104,13 @@ void WriteLongProduct(Wide a, Wide b, int32_t r) {
     RegSetLength(r, kLongProductDigits);
 }
 
-// Factors under 10^32, two digits of base 10^16 each, the most common long factors.
-constexpr Wide kShortFactorLimit = kWidePowersOfTen[2 * kSixteenDigits];
-constexpr int32_t kShortProductWords = 4;
+// Factors under 10^32 multiply in base 10^16 (MultiplySixteens).
+constexpr Wide kSixteensLimit = kWidePowersOfTen[2 * kSixteenDigits];
 
-// Register r := the 64 digits of a * b, a and b < 10^32, leading zeros included. As
-// MultiplyLong, in base 10^16: with a = a1 * 10^16 + a0 and b = b1 * 10^16 + b0, each
-// column (a0 b0, a1 b0 + a0 b1, a1 b1) is under 2 * 10^32, so its top word is under 10^16
-// and one division splits it. Each base-10^16 digit is then written by one 16-digit store:
-// the finisher's reads wait on these far less than on nineteen-digit pieces, whose top
-// three digits are stored apart.
-void WriteShortProduct(Wide a, Wide b, int32_t r) {
-    const QuotientAndRemainder x = DivideWide(High(a), Low(a), kTenToSixteenDivisor);
-    const QuotientAndRemainder y = DivideWide(High(b), Low(b), kTenToSixteenDivisor);
-    const Wide first = Wide{x.remainder} * y.remainder;
-    const Wide last = Wide{x.quotient} * y.quotient;
-    const QuotientAndRemainder low = DivideWide(High(first), Low(first), kTenToSixteenDivisor);
-    const Wide middleColumn = Wide{x.quotient} * y.remainder + Wide{x.remainder} * y.quotient;
-    const QuotientAndRemainder middle = DivideWide(High(middleColumn), Low(middleColumn), kTenToSixteenDivisor);
-    const QuotientAndRemainder high = DivideWide(High(last), Low(last), kTenToSixteenDivisor);
-    // Before their carries, digit 1 is under 2 * 10^16 and digit 2 under 3 * 10^16.
-    uint64_t digit1 = middle.remainder + low.quotient;
-    const uint64_t carry1 = digit1 >= kTenToSixteen ? 1 : 0;
-    digit1 -= carry1 * kTenToSixteen;
-    uint64_t digit2 = high.remainder + middle.quotient + carry1;
-    const uint64_t carry2 = (digit2 >= kTenToSixteen ? 1 : 0) + (digit2 >= 2 * kTenToSixteen ? 1 : 0);
-    digit2 -= carry2 * kTenToSixteen;
-    // a * b < 10^64, so the top digit stays under 10^16.
-    const uint64_t digits[kShortProductWords] = {high.quotient + carry2, digit2, digit1, low.remainder};
-    char* out = RegText(r);
-    for (int32_t i = 0; i < kShortProductWords; ++i) WriteSixteenDigitsOnWidest(out + i * kSixteenDigits, digits[i]);
-    RegSetLength(r, kShortProductWords * kSixteenDigits);
+// value in base 10^16, value < 10^32: its top word is under 10^32 / 2^64, so under 10^16.
+Sixteens SplitSixteens(Wide value) {
+    const QuotientAndRemainder split = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
+    return {split.quotient, split.remainder};
 }
 
 }  // namespace
@@ -157,11 +133,38 @@ void MultiplyWords(Wide a, Wide b, int32_t r) {
     const Wide product = Wide{Low(a)} * Low(b);
     if ((High(a) | High(b) | High(product) >> 62) == 0) [[likely]] {
         WriteRaw(product, r);
-    } else if (a < kShortFactorLimit && b < kShortFactorLimit) {
-        WriteShortProduct(a, b, r);
+    } else if (a < kSixteensLimit && b < kSixteensLimit) {
+        MultiplySixteens(SplitSixteens(a), SplitSixteens(b), r);
     } else {
         WriteLongProduct(a, b, r);
     }
+}
+
+// As MultiplyLong, in base 10^16: each column (a.low b.low, a.high b.low + a.low b.high,
+// a.high b.high) is under 2 * 10^32, so its top word is under 10^16 and one division splits
+// it. Each base-10^16 digit is then written by one 16-digit store: the finisher's reads wait
+// on these far less than on nineteen-digit pieces, whose top three digits are stored apart.
+void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
+    assert(a.high < kTenToSixteen && a.low < kTenToSixteen && b.high < kTenToSixteen && b.low < kTenToSixteen);
+    constexpr int32_t kWords = 4;
+    const Wide first = Wide{a.low} * b.low;
+    const Wide last = Wide{a.high} * b.high;
+    const QuotientAndRemainder low = DivideWide(High(first), Low(first), kTenToSixteenDivisor);
+    const Wide middleColumn = Wide{a.high} * b.low + Wide{a.low} * b.high;
+    const QuotientAndRemainder middle = DivideWide(High(middleColumn), Low(middleColumn), kTenToSixteenDivisor);
+    const QuotientAndRemainder high = DivideWide(High(last), Low(last), kTenToSixteenDivisor);
+    // Before their carries, digit 1 is under 2 * 10^16 and digit 2 under 3 * 10^16.
+    uint64_t digit1 = middle.remainder + low.quotient;
+    const uint64_t carry1 = digit1 >= kTenToSixteen ? 1 : 0;
+    digit1 -= carry1 * kTenToSixteen;
+    uint64_t digit2 = high.remainder + middle.quotient + carry1;
+    const uint64_t carry2 = (digit2 >= kTenToSixteen ? 1 : 0) + (digit2 >= 2 * kTenToSixteen ? 1 : 0);
+    digit2 -= carry2 * kTenToSixteen;
+    // a * b < 10^64, so the top digit stays under 10^16.
+    const uint64_t digits[kWords] = {high.quotient + carry2, digit2, digit1, low.remainder};
+    char* out = RegText(r);
+    for (int32_t i = 0; i < kWords; ++i) WriteSixteenDigitsOnWidest(out + i * kSixteenDigits, digits[i]);
+    RegSetLength(r, kWords * kSixteenDigits);
 }
 
 Condition DivideWords(Wide a, Wide b, int32_t r) {

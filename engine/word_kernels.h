@@ -20,6 +20,9 @@ bool SubtractWords(Wide a, Wide b, int32_t r);
 // r := a * b, under 10^76. Precondition: a and b have at most kWideDigits digits.
 void MultiplyWords(Wide a, Wide b, int32_t r);
 
+// r := a * b, 64 digits: MultiplyWords for factors under 10^32 at hand in base 10^16.
+void MultiplySixteens(Sixteens a, Sixteens b, int32_t r);
+
 // r := a / b, the integer quotient; inexact := 1 when the remainder is not zero, else 0.
 // Condition::DivisionByZero, leaving r as it was, when b is zero.
 Condition DivideWords(Wide a, Wide b, int32_t r);

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "engine/add_subtract.h"
+#include "engine/digits.h"
 #include "engine/divide.h"
 #include "engine/finish.h"
 #include "engine/multiply.h"
 #include "engine/prepare.h"
+#include "engine/processor.h"
 #include "engine/word_kernels.h"
 #include "engine_support.h"
 
@@ -124,6 +126,35 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
             EXPECT_EQ(Digits(prepared.a), row.wordA) << row.a << " " << row.b;
             EXPECT_EQ(Digits(prepared.b), row.wordB) << row.a << " " << row.b;
         }
+    }
+}
+
+// A product on words takes its factors in base 10^16 as the reader gathered them where it
+// keeps them (texts of 17 to 32 digits read in one 64-byte vector, on AVX-512), or as one
+// such digit, where no zeros line them up and a factor is too long for a word.
+TEST_F(EngineOperations, PrepareOperandsKeepsReadFactorsInSixteens) {
+    struct Row { Operation operation; std::string a, b; bool inSixteens; };
+    const std::string digits30 = "123456789012345678901234567890";
+    const Row rows[] = {
+        {Operation::Multiply, digits30, "-" + digits30, Vectors512()},
+        {Operation::Multiply, "12.5", "98765432109876543210987.5", Vectors512()},
+        {Operation::Multiply, "1234567890123456.78", "-123456789012345678901234567890.12", Vectors512()},
+        {Operation::Multiply, "99999999999999999999999999999999", "99999999999999999999999999999999", Vectors512()},
+        // Lined up by zeros; a factor past 32 digits; factors of one word; not a product.
+        {Operation::Multiply, "12.5", "98765432109876543210987.55", false},
+        {Operation::Multiply, "999999999999999999999999999999999", "2", false},
+        {Operation::Multiply, "1234567890123456789", "9876543210987654321", false},
+        {Operation::Divide, "12345678901234567890123", "7", false},
+    };
+    for (const Row& row : rows) {
+        PreparedOperands prepared{};
+        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, &prepared),
+                  Condition::None);
+        ASSERT_TRUE(prepared.inWords) << row.a << " " << row.b;
+        ASSERT_EQ(prepared.inSixteens, row.inSixteens) << row.a << " " << row.b;
+        if (!prepared.inSixteens) continue;
+        EXPECT_TRUE(Wide{prepared.sixteensA.high} * kTenToSixteen + prepared.sixteensA.low == prepared.a) << row.a;
+        EXPECT_TRUE(Wide{prepared.sixteensB.high} * kTenToSixteen + prepared.sixteensB.low == prepared.b) << row.b;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "engine/digits.h"
 #include "engine/finish.h"
 #include "engine/operand.h"
 #include "engine_support.h"
@@ -69,6 +70,12 @@ void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) 
             EXPECT_EQ(operand.negative, expected.negative) << text;
             if (operand.digits <= valueDigits) {
                 EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+                // Sixteens, where the reader keeps them, are the same value.
+                if (operand.hasSixteens) {
+                    EXPECT_LE(operand.digits, 32) << text;
+                    EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
+                    EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == operand.value) << text;
+                }
             }
         }
     }
