@@ -44,24 +44,60 @@ GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(EightDigits512(high), EightDigits512(low)));
 }
 
-int32_t WriteWideDigits(Wide value, char* out) {
+namespace {
+
+// WriteWideDigits, each sixteen digits by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline int32_t WideDigitsBy(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
     if (value < kTenToSixteen) {
-        WriteSixteenDigitsOnWidest(out, Low(value));
+        writeSixteen(out, Low(value));
         return 16;
     }
     if (value < Wide{kTenToSixteen} * kTenToSixteen) {
         // The top word is under 10^32 / 2^64, so under 10^16: the quotient fits a word.
         QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
-        WriteSixteenDigitsOnWidest(out, halves.quotient);
-        WriteSixteenDigitsOnWidest(out + 16, halves.remainder);
+        writeSixteen(out, halves.quotient);
+        writeSixteen(out + 16, halves.remainder);
         return 32;
     }
     // The top word is under 10^38 / 2^64, so under 10^19.
     QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToNineteenDivisor);
-    WriteNineteenDigits(out, halves.quotient);
-    WriteNineteenDigits(out + 19, halves.remainder);
+    WriteNineteenDigitsBy<writeSixteen>(out, halves.quotient);
+    WriteNineteenDigitsBy<writeSixteen>(out + 19, halves.remainder);
     return 2 * 19;
+}
+
+// WriteSixtyFourDigits, each sixteen digits by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline void SixtyFourDigitsBy(char* out, uint64_t top, uint64_t second, uint64_t third,
+                                                     uint64_t last) {
+    writeSixteen(out, top);
+    writeSixteen(out + 16, second);
+    writeSixteen(out + 32, third);
+    writeSixteen(out + 48, last);
+}
+
+// The two above on AVX-512, each compiled as one function with its sixteen-digit writes:
+// a call to WriteSixteenDigits512 for each piece cost a 30-digit product 4 ns.
+GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) { return WideDigitsBy<WriteSixteenDigits512>(value, out); }
+
+GROX_VECTORS_512 void SixtyFourDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    SixtyFourDigitsBy<WriteSixteenDigits512>(out, top, second, third, last);
+}
+
+}  // namespace
+
+int32_t WriteWideDigits(Wide value, char* out) {
+    return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits>(value, out);
+}
+
+void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    if (Vectors512()) {
+        SixtyFourDigits512(out, top, second, third, last);
+    } else {
+        SixtyFourDigitsBy<WriteSixteenDigits>(out, top, second, third, last);
+    }
 }
 
 }  // namespace grox

@@ -68,13 +68,17 @@ inline void WriteSixteenDigitsOnWidest(char* out, uint64_t value) {
     }
 }
 
-// out[0, 19) := the nineteen digits of value < 10^19.
-inline void WriteNineteenDigits(char* out, uint64_t value) {
+// out[0, 19) := the nineteen digits of value < 10^19, the last sixteen by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+inline void WriteNineteenDigitsBy(char* out, uint64_t value) {
     auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
     out[0] = static_cast<char>('0' + top / 100);
     WriteDigitPair(out + 1, top % 100);
-    WriteSixteenDigitsOnWidest(out + 3, value % kTenToSixteen);
+    writeSixteen(out + 3, value % kTenToSixteen);
 }
+
+// out[0, 19) := the nineteen digits of value < 10^19.
+inline void WriteNineteenDigits(char* out, uint64_t value) { WriteNineteenDigitsBy<WriteSixteenDigitsOnWidest>(out, value); }
 
 // The value of sixteen digit characters, the first in the vector's lowest byte: each pair
 // of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
@@ -99,5 +103,9 @@ inline uint64_t ParseSixteenDigits(const char* digits) {
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
 // the fewest of those that hold it; returns how many.
 int32_t WriteWideDigits(Wide value, char* out);
+
+// out[0, 64) := the 64 digits of a number of four base-10^16 digits, each under 10^16, the
+// top one first.
+void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last);
 
 }  // namespace grox

@@ -161,9 +161,7 @@ void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
     const uint64_t carry2 = (digit2 >= kTenToSixteen ? 1 : 0) + (digit2 >= 2 * kTenToSixteen ? 1 : 0);
     digit2 -= carry2 * kTenToSixteen;
     // a * b < 10^64, so the top digit stays under 10^16.
-    const uint64_t digits[kWords] = {high.quotient + carry2, digit2, digit1, low.remainder};
-    char* out = RegText(r);
-    for (int32_t i = 0; i < kWords; ++i) WriteSixteenDigitsOnWidest(out + i * kSixteenDigits, digits[i]);
+    WriteSixtyFourDigits(RegText(r), high.quotient + carry2, digit2, digit1, low.remainder);
     RegSetLength(r, kWords * kSixteenDigits);
 }
 
