@@ -146,7 +146,6 @@ void MultiplyWords(Wide a, Wide b, int32_t r) {
 // on these far less than on nineteen-digit pieces, whose top three digits are stored apart.
 void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
     assert(a.high < kTenToSixteen && a.low < kTenToSixteen && b.high < kTenToSixteen && b.low < kTenToSixteen);
-    constexpr int32_t kWords = 4;
     const Wide first = Wide{a.low} * b.low;
     const Wide last = Wide{a.high} * b.high;
     const QuotientAndRemainder low = DivideWide(High(first), Low(first), kTenToSixteenDivisor);
@@ -162,7 +161,7 @@ void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
     digit2 -= carry2 * kTenToSixteen;
     // a * b < 10^64, so the top digit stays under 10^16.
     WriteSixtyFourDigits(RegText(r), high.quotient + carry2, digit2, digit1, low.remainder);
-    RegSetLength(r, kWords * kSixteenDigits);
+    RegSetLength(r, 4 * kSixteenDigits);
 }
 
 Condition DivideWords(Wide a, Wide b, int32_t r) {
