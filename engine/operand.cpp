@@ -327,7 +327,7 @@ constexpr int32_t kFirstDigits = 8;
     if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
     RegSetLength(r, digits);
     Describe(operand, digits, point ? digits - decimalAt : 0, negative,
-                       digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits));
+             digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits));
     return Condition::None;
 }
 
