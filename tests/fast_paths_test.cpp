@@ -2,6 +2,7 @@
 // its runs of sixteen digits, its value read back for long texts of few digits and its
 // AVX-512 vectors and blocks, against a reader that takes one character at a time; the
 // finisher's one-pass writing against its general writing, which grouping selects.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -60,7 +61,10 @@ void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) 
     Reading expected = ReadByCharacters(text, decimal);
     for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
         for (int32_t valueDigits : {kWideDigits, 15, 0}) {
+            // Lanes that no reading has: a reader that left them would show.
             Operand operand{};
+            operand.hasSixteens = true;
+            operand.sixteens = {kTenToSixteen, kTenToSixteen};
             Condition read = ReadOperand(text.c_str(), decimal, 0, valueDigits, &operand, instructions);
             ASSERT_EQ(read == Condition::None, expected.accepted) << text;
             if (!expected.accepted) continue;
@@ -70,12 +74,13 @@ void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) 
             EXPECT_EQ(operand.negative, expected.negative) << text;
             if (operand.digits <= valueDigits) {
                 EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
-                // Sixteens, where the reader keeps them, are the same value.
-                if (operand.hasSixteens) {
-                    EXPECT_LE(operand.digits, 32) << text;
-                    EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
-                    EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == operand.value) << text;
-                }
+            }
+            // Lanes, where the reader keeps them, are the same value.
+            if (operand.hasSixteens) {
+                EXPECT_TRUE(instructions == Instructions::Widest && operand.digits <= std::min(valueDigits, 32)) << text;
+                EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
+                EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == ValueOf(expected.digits))
+                    << text;
             }
         }
     }

@@ -27,8 +27,8 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
 }
 
 // Plain operands of every digit count around the points where the arithmetic changes its
-// form (words of eight digits, 19 to one word of a factor, 37 to a summand in words, 38 to a
-// factor or a scaled dividend), against the oracle, on the kernels preparation chooses and
+// form (words of eight digits, 19 to one word of a factor, 32 to a factor in base 10^16, 37
+// to a summand in words, 38 to a factor or a scaled dividend), against the oracle, on the kernels preparation chooses and
 // on the register kernels.
 TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
     const oracle::Settings kSettings[] = {
@@ -51,7 +51,7 @@ TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
         }
         return texts;
     };
-    const int kDigitCounts[] = {1, 7, 8, 9, 18, 19, 20, 35, 36, 37, 38, 39};
+    const int kDigitCounts[] = {1, 7, 8, 9, 18, 19, 20, 32, 33, 35, 36, 37, 38, 39};
     for (const oracle::Settings& s : kSettings) {
         SetOptions(s.fixedDecimals, s.divisionDigits, s.decimalPlaces, s.groupThousands, 1,
                    std::string(1, s.decimalChar).c_str(), std::string(1, s.thousandsChar).c_str());
