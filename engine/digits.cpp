@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "engine/invariant_divide.h"
+#include "engine/processor.h"
 
 namespace grox {
 
@@ -46,44 +47,59 @@ GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) {
 
 namespace {
 
+// out[0, 19) := the nineteen digits of value < 10^19, the last sixteen by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline void NineteenDigitsBy(char* out, uint64_t value) {
+    auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
+    out[0] = static_cast<char>('0' + top / 100);
+    WriteDigitPair(out + 1, top % 100);
+    writeSixteen(out + 3, value % kTenToSixteen);
+}
+
 // WriteWideDigits, each sixteen digits by writeSixteen.
 template <void (*writeSixteen)(char*, uint64_t)>
 [[gnu::always_inline]] inline int32_t WideDigitsBy(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
     if (value < kTenToSixteen) {
         writeSixteen(out, Low(value));
-        return 16;
+        return kSixteenDigits;
     }
     if (value < Wide{kTenToSixteen} * kTenToSixteen) {
         // The top word is under 10^32 / 2^64, so under 10^16: the quotient fits a word.
         QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
         writeSixteen(out, halves.quotient);
-        writeSixteen(out + 16, halves.remainder);
-        return 32;
+        writeSixteen(out + kSixteenDigits, halves.remainder);
+        return 2 * kSixteenDigits;
     }
     // The top word is under 10^38 / 2^64, so under 10^19.
     QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToNineteenDivisor);
-    WriteNineteenDigitsBy<writeSixteen>(out, halves.quotient);
-    WriteNineteenDigitsBy<writeSixteen>(out + 19, halves.remainder);
-    return 2 * 19;
+    NineteenDigitsBy<writeSixteen>(out, halves.quotient);
+    NineteenDigitsBy<writeSixteen>(out + kWordDigits, halves.remainder);
+    return 2 * kWordDigits;
 }
 
-// WriteSixtyFourDigits, each sixteen digits by writeSixteen.
-template <void (*writeSixteen)(char*, uint64_t)>
-[[gnu::always_inline]] inline void SixtyFourDigitsBy(char* out, uint64_t top, uint64_t second, uint64_t third,
-                                                     uint64_t last) {
-    writeSixteen(out, top);
-    writeSixteen(out + 16, second);
-    writeSixteen(out + 32, third);
-    writeSixteen(out + 48, last);
+// The digits of a number of four digits of base 10^width, the top one first, each written
+// by writeDigit.
+template <void (*writeDigit)(char*, uint64_t), int32_t width>
+[[gnu::always_inline]] inline void FourDigitsBy(char* out, uint64_t top, uint64_t second, uint64_t third,
+                                                uint64_t last) {
+    writeDigit(out, top);
+    writeDigit(out + width, second);
+    writeDigit(out + 2 * width, third);
+    writeDigit(out + 3 * width, last);
 }
 
-// The two above on AVX-512, each compiled as one function with its sixteen-digit writes:
-// a call to WriteSixteenDigits512 for each piece cost a 30-digit product 4 ns.
+// The writers of whole raw results on AVX-512, each compiled as one function with its
+// sixteen-digit writes: a call to WriteSixteenDigits512 for each piece cost a 30-digit
+// product 4 ns.
 GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) { return WideDigitsBy<WriteSixteenDigits512>(value, out); }
 
 GROX_VECTORS_512 void SixtyFourDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
-    SixtyFourDigitsBy<WriteSixteenDigits512>(out, top, second, third, last);
+    FourDigitsBy<WriteSixteenDigits512, kSixteenDigits>(out, top, second, third, last);
+}
+
+GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    FourDigitsBy<NineteenDigitsBy<WriteSixteenDigits512>, kWordDigits>(out, top, second, third, last);
 }
 
 }  // namespace
@@ -96,7 +112,15 @@ void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t thi
     if (Vectors512()) {
         SixtyFourDigits512(out, top, second, third, last);
     } else {
-        SixtyFourDigitsBy<WriteSixteenDigits>(out, top, second, third, last);
+        FourDigitsBy<WriteSixteenDigits, kSixteenDigits>(out, top, second, third, last);
+    }
+}
+
+void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    if (Vectors512()) {
+        SeventySixDigits512(out, top, second, third, last);
+    } else {
+        FourDigitsBy<NineteenDigitsBy<WriteSixteenDigits>, kWordDigits>(out, top, second, third, last);
     }
 }
 

@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 
 #include "engine/invariant_divide.h"
-#include "engine/processor.h"
 #include "engine/wide.h"
 
 namespace grox {
@@ -59,27 +58,6 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
 // digit of a half of eight comes from its own lane, without waiting on the others.
 void WriteSixteenDigits512(char* out, uint64_t value);
 
-// WriteSixteenDigits512 where this processor has it, else WriteSixteenDigits.
-inline void WriteSixteenDigitsOnWidest(char* out, uint64_t value) {
-    if (Vectors512()) {
-        WriteSixteenDigits512(out, value);
-    } else {
-        WriteSixteenDigits(out, value);
-    }
-}
-
-// out[0, 19) := the nineteen digits of value < 10^19, the last sixteen by writeSixteen.
-template <void (*writeSixteen)(char*, uint64_t)>
-inline void WriteNineteenDigitsBy(char* out, uint64_t value) {
-    auto top = static_cast<uint32_t>(value / kTenToSixteen);  // under 1000
-    out[0] = static_cast<char>('0' + top / 100);
-    WriteDigitPair(out + 1, top % 100);
-    writeSixteen(out + 3, value % kTenToSixteen);
-}
-
-// out[0, 19) := the nineteen digits of value < 10^19.
-inline void WriteNineteenDigits(char* out, uint64_t value) { WriteNineteenDigitsBy<WriteSixteenDigitsOnWidest>(out, value); }
-
 // The value of sixteen digit characters, the first in the vector's lowest byte: each pair
 // of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
 // neighbouring lanes.
@@ -107,5 +85,9 @@ int32_t WriteWideDigits(Wide value, char* out);
 // out[0, 64) := the 64 digits of a number of four base-10^16 digits, each under 10^16, the
 // top one first.
 void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last);
+
+// out[0, 76) := the 76 digits of a number of four base-10^19 digits, each under 10^19, the
+// top one first.
+void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last);
 
 }  // namespace grox

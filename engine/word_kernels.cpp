@@ -97,10 +97,7 @@ LongProduct MultiplyLong(Wide a, Wide b) {
 // Register r := the 76 digits of a * b, a and b < 10^38, leading zeros included.
 void WriteLongProduct(Wide a, Wide b, int32_t r) {
     const LongProduct product = MultiplyLong(a, b);
-    char* out = RegText(r);
-    for (int32_t i = 0; i < kLongProductWords; ++i) {
-        WriteNineteenDigits(out + (kLongProductWords - 1 - i) * kWordDigits, product.digits[i]);
-    }
+    WriteSeventySixDigits(RegText(r), product.digits[3], product.digits[2], product.digits[1], product.digits[0]);
     RegSetLength(r, kLongProductDigits);
 }
 

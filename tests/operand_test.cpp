@@ -290,7 +290,7 @@ TEST_P(OperandReading, ShortTextsReadAlikeAcrossAPageBoundary) {
     std::vector<char> buffer(3 * kPage, '7');
     // The first page boundary at least 64 bytes into the buffer, so that every text placed
     // up to 63 bytes before it lies in the buffer, wherever the buffer starts.
-    char* boundary = buffer.data() + 64 + (kPage - 1 - ((reinterpret_cast<uintptr_t>(buffer.data()) + 64 + kPage - 1) & (kPage - 1)));
+    char* boundary = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(buffer.data()) + 64 + kPage - 1) & ~(kPage - 1));
     for (size_t n : {1, 8, 15, 16, 17, 30, 32, 33, 38, 39}) {
         const std::string digits = Digits(n);
         for (const std::string& text : {digits, "-" + digits.substr(0, n / 2) + "." + digits.substr(n / 2)}) {
