@@ -78,6 +78,18 @@ template <void (*writeSixteen)(char*, uint64_t)>
     return 2 * kWordDigits;
 }
 
+// WriteSixteensDigits, each sixteen digits by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline int32_t SixteensDigitsBy(Sixteens value, char* out) {
+    if (value.high == 0) {
+        writeSixteen(out, value.low);
+        return kSixteenDigits;
+    }
+    writeSixteen(out, value.high);
+    writeSixteen(out + kSixteenDigits, value.low);
+    return 2 * kSixteenDigits;
+}
+
 // The digits of a number of four digits of base 10^width, the top one first, each written
 // by writeDigit.
 template <void (*writeDigit)(char*, uint64_t), int32_t width>
@@ -94,6 +106,10 @@ template <void (*writeDigit)(char*, uint64_t), int32_t width>
 // product 4 ns.
 GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) { return WideDigitsBy<WriteSixteenDigits512>(value, out); }
 
+GROX_VECTORS_512 int32_t SixteensDigits512(Sixteens value, char* out) {
+    return SixteensDigitsBy<WriteSixteenDigits512>(value, out);
+}
+
 GROX_VECTORS_512 void SixtyFourDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
     FourDigitsBy<WriteSixteenDigits512, kSixteenDigits>(out, top, second, third, last);
 }
@@ -106,6 +122,10 @@ GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t seco
 
 int32_t WriteWideDigits(Wide value, char* out) {
     return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits>(value, out);
+}
+
+int32_t WriteSixteensDigits(Sixteens value, char* out) {
+    return Vectors512() ? SixteensDigits512(value, out) : SixteensDigitsBy<WriteSixteenDigits>(value, out);
 }
 
 void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {

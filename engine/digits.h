@@ -1,10 +1,12 @@
 // Machine words written as decimal digits, at fixed widths with their leading zeros, so
 // that a word's digits never wait on one another: the way the limb kernels and the word
-// kernels write their raw results; and sixteen digits read back into a word.
+// kernels write their raw results; sixteen digits read back into a word, and a word divided
+// by a power of ten.
 //
 // WriteSixteenDigits(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20, out)
 // writes the 32 digits "00000000000100000000000000000000" and returns 32.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -78,9 +80,37 @@ inline uint64_t ParseSixteenDigits(const char* digits) {
     return ParseSixteenDigits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)));
 }
 
+// floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
+// product with 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k < 2^(s+1).
+// The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
+// it is shifted, which is too little to pass the next whole number.
+inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
+    struct Multiplier {
+        uint64_t multiplier;
+        int32_t shift;
+    };
+    static constexpr std::array<Multiplier, 17> kReciprocals = [] {
+        std::array<Multiplier, 17> reciprocals{};
+        for (size_t n = 1; n < reciprocals.size(); ++n) {
+            const Wide power = kWidePowersOfTen[n];
+            int32_t s = 0;
+            while (Wide{1} << (s + 1) < power) ++s;
+            reciprocals[n] = {static_cast<uint64_t>(((Wide{1} << (64 + s)) + power - 1) / power), s};
+        }
+        return reciprocals;
+    }();
+    const Multiplier& reciprocal = kReciprocals[static_cast<size_t>(k)];
+    const auto quotient = static_cast<uint64_t>((Wide{x} * reciprocal.multiplier) >> 64) >> reciprocal.shift;
+    return k == 0 ? x : quotient;
+}
+
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
 // the fewest of those that hold it; returns how many.
 int32_t WriteWideDigits(Wide value, char* out);
+
+// Writes the digits of value < 10^32, given in base 10^16, to out, with leading zeros to 16
+// or 32 digits, the fewer that hold it; returns how many.
+int32_t WriteSixteensDigits(Sixteens value, char* out);
 
 // out[0, 64) := the 64 digits of a number of four base-10^16 digits, each under 10^16, the
 // top one first.

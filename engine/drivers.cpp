@@ -96,10 +96,18 @@ Condition Multiply(const PreparedOperands& operands, const NumberFormat& format,
     return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
 
+// The quotient of the prepared operands in register kResult, by the kernel they were
+// prepared for.
+Condition DivideOperands(const PreparedOperands& operands) {
+    if (!operands.inWords) {
+        return DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult, workArea->resultScale);
+    }
+    if (operands.inSixteens) return DivideSixteens(operands.sixteensA, operands.zerosA, Low(operands.b), kResult);
+    return DivideWords(operands.a, operands.b, kResult);
+}
+
 Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output) {
-    Condition divided = operands.inWords ? DivideWords(operands.a, operands.b, kResult)
-                                         : DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult,
-                                                            workArea->resultScale);
+    Condition divided = DivideOperands(operands);
     if (divided != Condition::None) return divided;
     return Finish(format, true, RegText(kResult), RegLength(kResult), output);
 }

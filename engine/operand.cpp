@@ -87,30 +87,6 @@ __m128i DigitsAround(const char* from, int32_t integers) {
     return ParseSixteenDigits(_mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
 }
 
-// floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
-// product with 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k < 2^(s+1).
-// The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
-// it is shifted, which is too little to pass the next whole number.
-uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
-    struct Multiplier {
-        uint64_t multiplier;
-        int32_t shift;
-    };
-    static constexpr std::array<Multiplier, 17> kReciprocals = [] {
-        std::array<Multiplier, 17> reciprocals{};
-        for (size_t n = 1; n < reciprocals.size(); ++n) {
-            const Wide power = kWidePowersOfTen[n];
-            int32_t s = 0;
-            while (Wide{1} << (s + 1) < power) ++s;
-            reciprocals[n] = {static_cast<uint64_t>(((Wide{1} << (64 + s)) + power - 1) / power), s};
-        }
-        return reciprocals;
-    }();
-    const Multiplier& reciprocal = kReciprocals[static_cast<size_t>(k)];
-    const auto quotient = static_cast<uint64_t>((Wide{x} * reciprocal.multiplier) >> 64) >> reciprocal.shift;
-    return k == 0 ? x : quotient;
-}
-
 // ---- Clean texts ------------------------------------------------------------------------
 
 // A bit for each byte of the 64-byte line at `line`, which must be 64-byte aligned, that is

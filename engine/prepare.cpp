@@ -85,9 +85,13 @@ Wide ShiftWord(Wide value, int64_t shift) {
 bool SixteensOf(const Operand& operand, Sixteens* sixteens) {
     if (operand.hasSixteens) {
         // Word by word: the reader stored them so, and a 16-byte copy would wait for both
-        // stores to land instead of taking their values.
-        sixteens->high = operand.sixteens.high;
-        sixteens->low = operand.sixteens.low;
+        // stores to land instead of taking their values. The empty asm keeps the compiler
+        // from joining the two loads into one, as it did where this was inlined.
+        uint64_t high = operand.sixteens.high;
+        uint64_t low = operand.sixteens.low;
+        __asm__("" : "+r"(high), "+r"(low));
+        sixteens->high = high;
+        sixteens->low = low;
         return true;
     }
     if (operand.digits > kSixteenDigits) return false;
@@ -101,6 +105,14 @@ bool SixteensOf(const Operand& operand, Sixteens* sixteens) {
 bool MultiplyInSixteens(const Operand& a, const Operand& b, const Shifts& shifts, PreparedOperands* prepared) {
     return shifts.a == 0 && shifts.b == 0 && std::max(a.digits, b.digits) > kWordDigits &&
            SixteensOf(a, &prepared->sixteensA) && SixteensOf(b, &prepared->sixteensB);
+}
+
+// Whether a quotient on words takes its dividend in base 10^16 with its zeros apart
+// (DivideSixteens): a dividend too long for a word once lined up, at hand in that base, at
+// most 16 zeros, and a divisor of one word.
+bool DivideInSixteens(const Operand& a, const Operand& b, const Shifts& shifts, PreparedOperands* prepared) {
+    return a.digits + shifts.a > kWordDigits && shifts.a <= kSixteenDigits && b.digits <= kWordDigits &&
+           SixteensOf(a, &prepared->sixteensA);
 }
 
 // Register r := its digits followed by `count` zeros, for which LineUp measured room.
@@ -134,7 +146,12 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     if (prepared->inWords) {
         prepared->a = ShiftWord(a.value, shifts.a);
         prepared->b = ShiftWord(b.value, shifts.b);
-        prepared->inSixteens = operation == Operation::Multiply && MultiplyInSixteens(a, b, shifts, prepared);
+        if (operation == Operation::Multiply) {
+            prepared->inSixteens = MultiplyInSixteens(a, b, shifts, prepared);
+        } else if (operation == Operation::Divide && DivideInSixteens(a, b, shifts, prepared)) {
+            prepared->inSixteens = true;
+            prepared->zerosA = static_cast<int32_t>(shifts.a);
+        }
     } else if (operation == Operation::Divide) {
         prepared->zerosA = static_cast<int32_t>(shifts.a);
     } else {

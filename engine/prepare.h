@@ -21,8 +21,10 @@ enum class Kernels { Fitting, Registers };
 // The operands, lined up, as the chosen kernels take them.
 struct PreparedOperands {
     bool inWords;     // true: a and b below; false: the digit strings in registers 0 and 1
-    bool inSixteens;  // words: a product whose factors are at hand in sixteensA and sixteensB too
-    int32_t zerosA;   // registers: the zeros register 0's digits stand for at their end, unwritten
+    bool inSixteens;  // words: a product's factors at hand in sixteensA and sixteensB too, or
+                      // a quotient's dividend in sixteensA, its zeros in zerosA
+    int32_t zerosA;   // registers, or a quotient in sixteens: the zeros operand A's digits
+                      // stand for at their end, unwritten
     Wide a;           // operand A as an integer over its lined-up fraction digits; the dividend
     Wide b;           // operand B, lined up; the divisor
     Sixteens sixteensA;
@@ -47,7 +49,9 @@ struct PreparedOperands {
 // prepared->inWords tells which kernels `kernels` chose. A product on words whose factors
 // needed no zeros to line them up and are too long for a word, as two base-10^16 digits
 // that the reader gathered (or one, for a factor of up to 16 digits), sets inSixteens: its
-// kernel takes those digits as they are.
+// kernel takes those digits as they are. So does a quotient on words whose dividend is too
+// long for a word once lined up, by at most 16 zeros, with a divisor of one word: its
+// kernel takes the zeros apart.
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
                           const char* textB, Kernels kernels, PreparedOperands* prepared);
 

@@ -1,5 +1,6 @@
 // The engine's named operations: what preparation, each kernel and the finisher leave in
 // their registers, fields and output.
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -131,30 +132,52 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
 
 // A product on words takes its factors in base 10^16 as the reader gathered them where it
 // keeps them (texts of 17 to 32 digits read in one 64-byte vector, on AVX-512), or as one
-// such digit, where no zeros line them up and a factor is too long for a word.
-TEST_F(EngineOperations, PrepareOperandsKeepsReadFactorsInSixteens) {
-    struct Row { Operation operation; std::string a, b; bool inSixteens; };
+// such digit, where no zeros line them up and a factor is too long for a word; a quotient
+// takes its dividend so, its zeros apart, where it is too long for a word once lined up by
+// at most 16 zeros and the divisor is one word.
+TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
+    struct Row { Operation operation; std::string a, b; bool inSixteens; int32_t quotientDigits = 9; };
     const std::string digits30 = "123456789012345678901234567890";
     const Row rows[] = {
         {Operation::Multiply, digits30, "-" + digits30, Vectors512()},
         {Operation::Multiply, "12.5", "98765432109876543210987.5", Vectors512()},
         {Operation::Multiply, "1234567890123456.78", "-123456789012345678901234567890.12", Vectors512()},
         {Operation::Multiply, "99999999999999999999999999999999", "99999999999999999999999999999999", Vectors512()},
-        // Lined up by zeros; a factor past 32 digits; factors of one word; not a product.
+        // Lined up by zeros; a factor past 32 digits; factors of one word.
         {Operation::Multiply, "12.5", "98765432109876543210987.55", false},
         {Operation::Multiply, "999999999999999999999999999999999", "2", false},
         {Operation::Multiply, "1234567890123456789", "9876543210987654321", false},
-        {Operation::Divide, "12345678901234567890123", "7", false},
+        // Dividends of 23 and 30 digits, 10 and 6 zeros; one of 9 digits and 16 zeros, held
+        // as one base-10^16 digit wherever it was read.
+        {Operation::Divide, "12345678901234567890123", "7", Vectors512()},
+        {Operation::Divide, "-54337949860018146936660.1593142", "-651096184577.996", Vectors512()},
+        {Operation::Divide, "123456789", "9999999999999999999", true, 15},
+        // A dividend of 19 digits once lined up; 17 zeros; a divisor of 20 digits.
+        {Operation::Divide, "123456789", "3", false},
+        {Operation::Divide, "123456789", "3", false, 16},
+        {Operation::Divide, "12345678901234567890123", "12345678901234567890", false},
     };
+    // Each text at the start of a 64-byte line, so that the widest reader takes it in one
+    // vector wherever the heap would have put it (not where it would reach into the next page).
+    alignas(64) char textA[64];
+    alignas(64) char textB[64];
     for (const Row& row : rows) {
+        NumberFormat format = FloatingFormat();
+        format.quotientDigits = row.quotientDigits;
+        std::snprintf(textA, sizeof textA, "%s", row.a.c_str());
+        std::snprintf(textB, sizeof textB, "%s", row.b.c_str());
         PreparedOperands prepared{};
-        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, &prepared),
-                  Condition::None);
+        ASSERT_EQ(PrepareOperands(row.operation, format, textA, textB, Kernels::Fitting, &prepared), Condition::None);
         ASSERT_TRUE(prepared.inWords) << row.a << " " << row.b;
         ASSERT_EQ(prepared.inSixteens, row.inSixteens) << row.a << " " << row.b;
         if (!prepared.inSixteens) continue;
-        EXPECT_TRUE(Wide{prepared.sixteensA.high} * kTenToSixteen + prepared.sixteensA.low == prepared.a) << row.a;
-        EXPECT_TRUE(Wide{prepared.sixteensB.high} * kTenToSixteen + prepared.sixteensB.low == prepared.b) << row.b;
+        const Wide a = Wide{prepared.sixteensA.high} * kTenToSixteen + prepared.sixteensA.low;
+        if (row.operation == Operation::Divide) {
+            EXPECT_TRUE(a * kWidePowersOfTen[static_cast<size_t>(prepared.zerosA)] == prepared.a) << row.a;
+        } else {
+            EXPECT_TRUE(a == prepared.a) << row.a;
+            EXPECT_TRUE(Wide{prepared.sixteensB.high} * kTenToSixteen + prepared.sixteensB.low == prepared.b) << row.b;
+        }
     }
 }
 
@@ -299,6 +322,54 @@ TEST_F(EngineOperations, WordKernels) {
             AddWords(value, 0, 2);
             EXPECT_EQ(Text(2), Padded(Digits(value))) << digits;
         }
+    }
+}
+
+class WordQuotients : public EngineTest {
+protected:
+    // DivideSixteens(a, zeros, b) against the division of the whole dividend a * 10^zeros:
+    // the quotient at the width of its digits that WriteWideDigits would take, and inexact.
+    static void ExpectAgrees(Sixteens a, int32_t zeros, uint64_t b) {
+        const Wide dividend = (Wide{a.high} * kTenToSixteen + a.low) * kWidePowersOfTen[static_cast<size_t>(zeros)];
+        const std::string what = Digits(dividend) + " / " + Digits(b);
+        ASSERT_EQ(DivideSixteens(a, zeros, b, 2), Condition::None) << what;
+        EXPECT_EQ(Text(2), Padded(Digits(dividend / b))) << what;
+        EXPECT_EQ(workArea->inexact, dividend % b == 0 ? 0 : 1) << what;
+    }
+};
+
+// The zeros move digits of a.low across the base-10^16 split by a division by a power of
+// ten: every count of zeros, with a.low at and around the powers that division meets; the
+// quotient on both sides of 10^16 and of 10^32 (past which the whole dividend is divided).
+TEST_F(WordQuotients, OfDividendsInSixteens) {
+    const uint64_t lastDigit = kTenToSixteen - 1;
+    for (int32_t zeros = 0; zeros <= 16; ++zeros) {
+        const auto power = static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(16 - zeros)]);
+        // a * 10^zeros stays under 10^38.
+        const uint64_t high = zeros <= 6 ? lastDigit : static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(22 - zeros)]) - 1;
+        for (uint64_t low : {uint64_t{0}, uint64_t{1}, lastDigit, power - 1, power % kTenToSixteen, 7 * power % kTenToSixteen,
+                             (7 * power - 1) % kTenToSixteen}) {
+            for (uint64_t b : {uint64_t{1}, uint64_t{7}, kTenToSixteen - 1, kTenToSixteen, kTenToNineteen - 1, ~uint64_t{0}}) {
+                ExpectAgrees({0, low}, zeros, b);
+                ExpectAgrees({high, low}, zeros, b);
+            }
+        }
+    }
+    // Quotients just under and at 10^16, and just under and at 10^32.
+    ExpectAgrees({0, lastDigit}, 4, 10000);
+    ExpectAgrees({1, 0}, 4, 10000);
+    ExpectAgrees({2999999999999999, lastDigit}, 1, 3);
+    ExpectAgrees({3000000000000000, 0}, 1, 3);
+    Put(2, "untouched");
+    EXPECT_EQ(DivideSixteens({1, 2}, 3, 0, 2), Condition::DivisionByZero);
+    EXPECT_EQ(Text(2), "untouched");
+    std::mt19937_64 rng(20261216);
+    auto below = [&rng](int digits) { return static_cast<uint64_t>(rng() % static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(digits)])); };
+    for (int i = 0; i < 20000; ++i) {
+        const auto zeros = static_cast<int32_t>(rng() % 17);
+        const int highDigits = std::min(16, 22 - zeros);
+        ExpectAgrees({below(1 + static_cast<int>(rng() % static_cast<uint64_t>(highDigits))), below(16)}, zeros,
+                                 1 + below(1 + static_cast<int>(rng() % 19)));
     }
 }
 
