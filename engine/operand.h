@@ -22,9 +22,9 @@ struct Operand {
     int32_t negative;  // 1 for a leading "-"
     Wide value;        // the digits' value, when digits <= the valueDigits it was read for
     // The value as the reader gathered it, in two base-10^16 digits, for a text of up to 32
-    // digits read in one 64-byte vector (Widest): a product of such factors takes them as
-    // they are instead of dividing the value again. hasSixteens is false for every other
-    // reading.
+    // digits read in one 64-byte vector (Widest): a product of such factors, or a quotient of
+    // such a dividend, takes them as they are instead of dividing the value again.
+    // hasSixteens is false for every other reading.
     bool hasSixteens;
     Sixteens sixteens;
 };

@@ -27,9 +27,9 @@ TEST_F(Oracle, AgreesOnRandomOperandsAndSettings) {
 }
 
 // Plain operands of every digit count around the points where the arithmetic changes its
-// form (words of eight digits, 19 to one word of a factor, 32 to a factor in base 10^16, 37
-// to a summand in words, 38 to a factor or a scaled dividend), against the oracle, on the
-// kernels preparation chooses and on the register kernels.
+// form (words of eight digits, 19 to one word of a factor or a divisor, 32 to a factor or a
+// dividend in base 10^16, 37 to a summand in words, 38 to a factor or a scaled dividend),
+// against the oracle, on the kernels preparation chooses and on the register kernels.
 TEST_F(Oracle, AgreesAtTheEdgesOfShortOperands) {
     const oracle::Settings kSettings[] = {
         {},
