@@ -102,7 +102,11 @@ Condition DivideOperands(const PreparedOperands& operands) {
     if (!operands.inWords) {
         return DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult, workArea->resultScale);
     }
-    if (operands.inSixteens) return DivideSixteens(operands.sixteensA, operands.zerosA, Low(operands.b), kResult);
+    // DivideSixteens leaves a divisor of zero and a quotient of 10^32 or more to DivideWords,
+    // so that the quotient on words has one call of it, which is inlined.
+    if (operands.inSixteens && DivideSixteens(operands.sixteensA, operands.zerosA, Low(operands.b), kResult)) {
+        return Condition::None;
+    }
     return DivideWords(operands.a, operands.b, kResult);
 }
 

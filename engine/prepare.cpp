@@ -108,11 +108,13 @@ bool MultiplyInSixteens(const Operand& a, const Operand& b, const Shifts& shifts
 }
 
 // Whether a quotient on words takes its dividend in base 10^16 with its zeros apart
-// (DivideSixteens): a dividend too long for a word once lined up, at hand in that base, at
-// most 16 zeros, and a divisor of one word.
+// (DivideSixteens): at hand in that base, with at most 16 zeros, by a divisor of one word,
+// and, by the digit counts, a quotient of 20 to 32 digits. A shorter quotient DivideWords
+// finds with one hardware division, as fast; a longer one DivideSixteens would refuse.
 bool DivideInSixteens(const Operand& a, const Operand& b, const Shifts& shifts, PreparedOperands* prepared) {
-    return a.digits + shifts.a > kWordDigits && shifts.a <= kSixteenDigits && b.digits <= kWordDigits &&
-           SixteensOf(a, &prepared->sixteensA);
+    const int64_t dividendDigits = a.digits + shifts.a;
+    return dividendDigits > b.digits + kWordDigits && dividendDigits < b.digits + 2 * kSixteenDigits &&
+           shifts.a <= kSixteenDigits && b.digits <= kWordDigits && SixteensOf(a, &prepared->sixteensA);
 }
 
 // Register r := its digits followed by `count` zeros, for which LineUp measured room.

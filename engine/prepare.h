@@ -49,8 +49,8 @@ struct PreparedOperands {
 // prepared->inWords tells which kernels `kernels` chose. A product on words whose factors
 // needed no zeros to line them up and are too long for a word, as two base-10^16 digits
 // that the reader gathered (or one, for a factor of up to 16 digits), sets inSixteens: its
-// kernel takes those digits as they are. So does a quotient on words whose dividend is too
-// long for a word once lined up, by at most 16 zeros, with a divisor of one word: its
+// kernel takes those digits as they are. So does a quotient on words of about 20 to 32
+// digits whose dividend is lined up by at most 16 zeros, by a divisor of one word: its
 // kernel takes the zeros apart.
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
                           const char* textB, Kernels kernels, PreparedOperands* prepared);

@@ -164,22 +164,22 @@ void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
 // With the dividend a * 10^zeros = top * 10^16 + bottom, the quotient's top digit of base
 // 10^16 is top / b and its low digit (remainder * 10^16 + bottom) / b: two hardware
 // divisions, and no division of the quotient to write it.
-Condition DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r) {
+bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r) {
     assert(zeros >= 0 && zeros <= kSixteenDigits && a.high < kTenToSixteen && a.low < kTenToSixteen);
-    if (b == 0) return Condition::DivisionByZero;
+    if (b == 0) return false;
     // The zeros move the top (16 - zeros) digits of a.low into top.
     const auto scale = static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(zeros)]);
     const uint64_t moved = DivideByPowerOfTen(a.low, kSixteenDigits - zeros);
     const Wide top = Wide{a.high} * scale + moved;
     // Under 10^16, so right modulo 2^64.
     const uint64_t bottom = a.low * scale - moved * kTenToSixteen;
-    if (top >= Wide{b} * kTenToSixteen) return DivideWords(top * kTenToSixteen + bottom, b, r);
+    if (top >= Wide{b} * kTenToSixteen) return false;
     const QuotientAndRemainder high = DivideTwoWords(High(top), Low(top), b);
     const Wide rest = Wide{high.remainder} * kTenToSixteen + bottom;
     const QuotientAndRemainder low = DivideTwoWords(High(rest), Low(rest), b);
     RegSetLength(r, WriteSixteensDigits({high.quotient, low.quotient}, RegText(r)));
     workArea->inexact = low.remainder == 0 ? 0 : 1;
-    return Condition::None;
+    return true;
 }
 
 Condition DivideWords(Wide a, Wide b, int32_t r) {

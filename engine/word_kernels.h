@@ -24,10 +24,10 @@ void MultiplyWords(Wide a, Wide b, int32_t r);
 void MultiplySixteens(Sixteens a, Sixteens b, int32_t r);
 
 // r := a * 10^zeros / b, the integer quotient, for a dividend under 10^32 at hand in base
-// 10^16 and a divisor of one word; inexact as DivideWords. The quotient is worked out in base
-// 10^16 when it is under 10^32, as DivideWords otherwise. Preconditions: zeros <= 16 and
-// a * 10^zeros < 10^38.
-Condition DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r);
+// 10^16 and a divisor of one word, worked out in base 10^16; inexact as DivideWords. Returns
+// false, leaving r and inexact as they were, when b is zero or the quotient is 10^32 or
+// more: DivideWords divides those. Precondition: zeros <= 16.
+bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r);
 
 // r := a / b, the integer quotient; inexact := 1 when the remainder is not zero, else 0.
 // Condition::DivisionByZero, leaving r as it was, when b is zero.

@@ -133,8 +133,8 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
 // A product on words takes its factors in base 10^16 as the reader gathered them where it
 // keeps them (texts of 17 to 32 digits read in one 64-byte vector, on AVX-512), or as one
 // such digit, where no zeros line them up and a factor is too long for a word; a quotient
-// takes its dividend so, its zeros apart, where it is too long for a word once lined up by
-// at most 16 zeros and the divisor is one word.
+// of 20 to 32 digits by the digit counts takes its dividend so, its zeros apart, where at
+// most 16 zeros line it up and the divisor is one word.
 TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
     struct Row { Operation operation; std::string a, b; bool inSixteens; int32_t quotientDigits = 9; };
     const std::string digits30 = "123456789012345678901234567890";
@@ -147,15 +147,16 @@ TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
         {Operation::Multiply, "12.5", "98765432109876543210987.55", false},
         {Operation::Multiply, "999999999999999999999999999999999", "2", false},
         {Operation::Multiply, "1234567890123456789", "9876543210987654321", false},
-        // Dividends of 23 and 30 digits, 10 and 6 zeros; one of 9 digits and 16 zeros, held
-        // as one base-10^16 digit wherever it was read.
-        {Operation::Divide, "12345678901234567890123", "7", Vectors512()},
+        // Dividends of 22 and 30 digits by 1 and 15, 10 and 6 zeros; one of 16 digits and
+        // 16 zeros, held as one base-10^16 digit wherever it was read.
+        {Operation::Divide, "1234567890123456789012", "7", Vectors512()},
         {Operation::Divide, "-54337949860018146936660.1593142", "-651096184577.996", Vectors512()},
-        {Operation::Divide, "123456789", "9999999999999999999", true, 15},
-        // A dividend of 19 digits once lined up; 17 zeros; a divisor of 20 digits.
-        {Operation::Divide, "123456789", "3", false},
-        {Operation::Divide, "123456789", "3", false, 16},
-        {Operation::Divide, "12345678901234567890123", "12345678901234567890", false},
+        {Operation::Divide, "1234567890123456", "1234567", true, 15},
+        // Quotients of 19 and 33 digits by the counts; 17 zeros; a divisor of 20 digits.
+        {Operation::Divide, "123456789012345678", "1234567890", false},
+        {Operation::Divide, "12345678901234567890123", "7", false},
+        {Operation::Divide, "1234567", "3", false, 16},
+        {Operation::Divide, "123456789012345678901234567", "12345678901234567890", false},
     };
     // Each text at the start of a 64-byte line, so that the widest reader takes it in one
     // vector wherever the heap would have put it (not where it would reach into the next page).
@@ -328,11 +329,20 @@ TEST_F(EngineOperations, WordKernels) {
 class WordQuotients : public EngineTest {
 protected:
     // DivideSixteens(a, zeros, b) against the division of the whole dividend a * 10^zeros:
-    // the quotient at the width of its digits that WriteWideDigits would take, and inexact.
+    // the quotient at the width of its digits that WriteWideDigits would take, and inexact;
+    // nothing written for a quotient of 10^32 or more.
     static void ExpectAgrees(Sixteens a, int32_t zeros, uint64_t b) {
         const Wide dividend = (Wide{a.high} * kTenToSixteen + a.low) * kWidePowersOfTen[static_cast<size_t>(zeros)];
         const std::string what = Digits(dividend) + " / " + Digits(b);
-        ASSERT_EQ(DivideSixteens(a, zeros, b, 2), Condition::None) << what;
+        const bool written = dividend / b < kWidePowersOfTen[32];
+        Put(2, "untouched");
+        workArea->inexact = 7;
+        ASSERT_EQ(DivideSixteens(a, zeros, b, 2), written) << what;
+        if (!written) {
+            EXPECT_EQ(Text(2), "untouched") << what;
+            EXPECT_EQ(workArea->inexact, 7) << what;
+            return;
+        }
         EXPECT_EQ(Text(2), Padded(Digits(dividend / b))) << what;
         EXPECT_EQ(workArea->inexact, dividend % b == 0 ? 0 : 1) << what;
     }
@@ -340,7 +350,7 @@ protected:
 
 // The zeros move digits of a.low across the base-10^16 split by a division by a power of
 // ten: every count of zeros, with a.low at and around the powers that division meets; the
-// quotient on both sides of 10^16 and of 10^32 (past which the whole dividend is divided).
+// quotient on both sides of 10^16 and of 10^32 (past which DivideWords divides it).
 TEST_F(WordQuotients, OfDividendsInSixteens) {
     const uint64_t lastDigit = kTenToSixteen - 1;
     for (int32_t zeros = 0; zeros <= 16; ++zeros) {
@@ -361,7 +371,7 @@ TEST_F(WordQuotients, OfDividendsInSixteens) {
     ExpectAgrees({2999999999999999, lastDigit}, 1, 3);
     ExpectAgrees({3000000000000000, 0}, 1, 3);
     Put(2, "untouched");
-    EXPECT_EQ(DivideSixteens({1, 2}, 3, 0, 2), Condition::DivisionByZero);
+    EXPECT_FALSE(DivideSixteens({1, 2}, 3, 0, 2));
     EXPECT_EQ(Text(2), "untouched");
     std::mt19937_64 rng(20261216);
     auto below = [&rng](int digits) { return static_cast<uint64_t>(rng() % static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(digits)])); };
