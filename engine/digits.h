@@ -81,9 +81,10 @@ inline uint64_t ParseSixteenDigits(const char* digits) {
 }
 
 // floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
-// product with 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k < 2^(s+1).
-// The rounding adds less than x * 10^k / 2^(64 + s) < 2^63 * 2 / 2^64 = 1 to x / 10^k before
-// it is shifted, which is too little to pass the next whole number.
+// product with m = 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k <
+// 2^(s+1). As m exceeds 2^(64 + s) / 10^k by less than 1, x * m / 2^(64 + s) exceeds x / 10^k
+// by less than x / 2^(64 + s) < 2^-(s+1) < 10^-k, and x / 10^k lies at least 10^-k below the
+// next whole number.
 inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
     struct Multiplier {
         uint64_t multiplier;

@@ -147,16 +147,19 @@ TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
         {Operation::Multiply, "12.5", "98765432109876543210987.55", false},
         {Operation::Multiply, "999999999999999999999999999999999", "2", false},
         {Operation::Multiply, "1234567890123456789", "9876543210987654321", false},
-        // Dividends of 22 and 30 digits by 1 and 15, 10 and 6 zeros; one of 16 digits and
-        // 16 zeros, held as one base-10^16 digit wherever it was read.
+        // Quotients of 20 and 32 digits by the counts, 10 zeros; a 30-digit dividend by 15
+        // digits, 6 zeros; one of 16 digits and 16 zeros, held as one base-10^16 digit
+        // wherever it was read.
+        {Operation::Divide, "12345678901234567890", "1234567890", Vectors512()},
         {Operation::Divide, "1234567890123456789012", "7", Vectors512()},
         {Operation::Divide, "-54337949860018146936660.1593142", "-651096184577.996", Vectors512()},
         {Operation::Divide, "1234567890123456", "1234567", true, 15},
-        // Quotients of 19 and 33 digits by the counts; 17 zeros; a divisor of 20 digits.
-        {Operation::Divide, "123456789012345678", "1234567890", false},
+        // Quotients of 19 and 33 digits by the counts; 17 zeros; a dividend of 22 digits
+        // that the reader gathers in no lanes (its separators make it no clean text).
+        {Operation::Divide, "1234567890123456789", "1234567890", false},
         {Operation::Divide, "12345678901234567890123", "7", false},
         {Operation::Divide, "1234567", "3", false, 16},
-        {Operation::Divide, "123456789012345678901234567", "12345678901234567890", false},
+        {Operation::Divide, "1,234,567,890,123,456,789,012", "7", false},
     };
     // Each text at the start of a 64-byte line, so that the widest reader takes it in one
     // vector wherever the heap would have put it (not where it would reach into the next page).
