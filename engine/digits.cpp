@@ -56,7 +56,9 @@ template <void (*writeSixteen)(char*, uint64_t)>
     writeSixteen(out + 3, value % kTenToSixteen);
 }
 
-// WriteWideDigits, each sixteen digits by writeSixteen.
+// WriteWideDigits, each sixteen digits by writeSixteen. (Not by SixteensDigitsBy: its test
+// of the top digit, needless here, made this writer, on the path of the shortest sums, a
+// seventh larger.)
 template <void (*writeSixteen)(char*, uint64_t)>
 [[gnu::always_inline]] inline int32_t WideDigitsBy(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
@@ -64,11 +66,10 @@ template <void (*writeSixteen)(char*, uint64_t)>
         writeSixteen(out, Low(value));
         return kSixteenDigits;
     }
-    if (value < Wide{kTenToSixteen} * kTenToSixteen) {
-        // The top word is under 10^32 / 2^64, so under 10^16: the quotient fits a word.
-        QuotientAndRemainder halves = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
-        writeSixteen(out, halves.quotient);
-        writeSixteen(out + kSixteenDigits, halves.remainder);
+    if (value < kSixteensLimit) {
+        const Sixteens halves = SplitSixteens(value);
+        writeSixteen(out, halves.high);
+        writeSixteen(out + kSixteenDigits, halves.low);
         return 2 * kSixteenDigits;
     }
     // The top word is under 10^38 / 2^64, so under 10^19.

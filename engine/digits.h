@@ -27,6 +27,16 @@ constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
 inline constexpr Reciprocal kTenToNineteenDivisor{kTenToNineteen};
 inline constexpr Reciprocal kTenToSixteenDivisor{kTenToSixteen};
 
+// The numbers that two digits of base 10^16 hold.
+constexpr Wide kSixteensLimit = kWidePowersOfTen[2 * kSixteenDigits];
+
+// value in base 10^16, value < kSixteensLimit: its top word is under 10^32 / 2^64, so under
+// 10^16.
+inline Sixteens SplitSixteens(Wide value) {
+    const QuotientAndRemainder split = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
+    return {split.quotient, split.remainder};
+}
+
 // The digit characters "00" to "99", two by two.
 inline constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -90,8 +100,8 @@ inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
         uint64_t multiplier;
         int32_t shift;
     };
-    static constexpr std::array<Multiplier, 17> kReciprocals = [] {
-        std::array<Multiplier, 17> reciprocals{};
+    static constexpr std::array<Multiplier, kSixteenDigits + 1> kReciprocals = [] {
+        std::array<Multiplier, kSixteenDigits + 1> reciprocals{};
         for (size_t n = 1; n < reciprocals.size(); ++n) {
             const Wide power = kWidePowersOfTen[n];
             int32_t s = 0;

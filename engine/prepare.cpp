@@ -108,9 +108,11 @@ bool MultiplyInSixteens(const Operand& a, const Operand& b, const Shifts& shifts
 }
 
 // Whether a quotient on words takes its dividend in base 10^16 with its zeros apart
-// (DivideSixteens): at hand in that base, with at most 16 zeros, by a divisor of one word,
-// and, by the digit counts, a quotient of 20 to 32 digits. A shorter quotient DivideWords
-// finds with one hardware division, as fast; a longer one DivideSixteens would refuse.
+// (DivideSixteens): at hand in that base, with at most 16 zeros, and, by the digit counts, a
+// quotient of 20 to 32 digits. A shorter quotient DivideWords finds with one hardware
+// division, as fast; a longer one DivideSixteens would refuse. The divisor is then one word
+// (a lined-up dividend has at most 38 digits, so its divisor at most 18); the test of its
+// digits states it here, where the kernel's need is decided.
 bool DivideInSixteens(const Operand& a, const Operand& b, const Shifts& shifts, PreparedOperands* prepared) {
     const int64_t dividendDigits = a.digits + shifts.a;
     return dividendDigits > b.digits + kWordDigits && dividendDigits < b.digits + 2 * kSixteenDigits &&

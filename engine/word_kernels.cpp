@@ -101,15 +101,6 @@ void WriteLongProduct(Wide a, Wide b, int32_t r) {
     RegSetLength(r, kLongProductDigits);
 }
 
-// Factors under 10^32 multiply in base 10^16 (MultiplySixteens).
-constexpr Wide kSixteensLimit = kWidePowersOfTen[2 * kSixteenDigits];
-
-// value in base 10^16, value < 10^32: its top word is under 10^32 / 2^64, so under 10^16.
-Sixteens SplitSixteens(Wide value) {
-    const QuotientAndRemainder split = DivideWide(High(value), Low(value), kTenToSixteenDivisor);
-    return {split.quotient, split.remainder};
-}
-
 }  // namespace
 
 void AddWords(Wide a, Wide b, int32_t r) { WriteRaw(a + b, r); }
@@ -131,6 +122,7 @@ void MultiplyWords(Wide a, Wide b, int32_t r) {
     if ((High(a) | High(b) | High(product) >> 62) == 0) [[likely]] {
         WriteRaw(product, r);
     } else if (a < kSixteensLimit && b < kSixteensLimit) {
+        // Factors under 10^32 multiply in base 10^16.
         MultiplySixteens(SplitSixteens(a), SplitSixteens(b), r);
     } else {
         WriteLongProduct(a, b, r);

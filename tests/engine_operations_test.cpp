@@ -381,8 +381,8 @@ TEST_F(WordQuotients, OfDividendsInSixteens) {
     for (int i = 0; i < 20000; ++i) {
         const auto zeros = static_cast<int32_t>(rng() % 17);
         const int highDigits = std::min(16, 22 - zeros);
-        ExpectAgrees({below(1 + static_cast<int>(rng() % static_cast<uint64_t>(highDigits))), below(16)}, zeros,
-                                 1 + below(1 + static_cast<int>(rng() % 19)));
+        const uint64_t high = below(1 + static_cast<int>(rng() % static_cast<uint64_t>(highDigits)));
+        ExpectAgrees({high, below(16)}, zeros, 1 + below(1 + static_cast<int>(rng() % 19)));
     }
 }
 
