@@ -1,19 +1,35 @@
 #include "engine/multiply.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/limb_multiply.h"
+#include "engine/limb_multiply512.h"
 #include "engine/limbs.h"
+#include "engine/processor.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
+namespace {
+
+// Products whose shorter factor has this many digits take AVX-512's multiply-adds where the
+// processor has them: measured, the two ways take as long at about 200 digits each, and the
+// multiply-adds 0.6 times as long at 1000.
+constexpr int32_t kMultiplyAddsFrom = 200;
+
+}  // namespace
+
 int32_t MultiplyMagnitudes(int32_t a, int32_t b, char* product) {
+    const int32_t width = RegLength(a) + RegLength(b);
+    assert(width <= kProductCapacity);
+    if (Vectors512() && std::min(RegLength(a), RegLength(b)) >= kMultiplyAddsFrom) {
+        MultiplyDigits512(RegText(a), RegLength(a), RegText(b), RegLength(b), product);
+        return width;
+    }
     Limb limbsA[kMaxLimbs];
     Limb limbsB[kMaxLimbs];
     Limb limbsProduct[2 * kMaxLimbs];
-    const int32_t width = RegLength(a) + RegLength(b);
-    assert(width <= kProductCapacity);
     int32_t countA = DigitsToLimbs(RegText(a), RegLength(a), 0, limbsA);
     int32_t countB = DigitsToLimbs(RegText(b), RegLength(b), 0, limbsB);
     int32_t count = countA > 0 && countB > 0 ? countA + countB : 0;

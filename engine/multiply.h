@@ -1,4 +1,6 @@
-// Long multiplication of the unsigned digit strings in two registers.
+// Long multiplication of the unsigned digit strings in two registers: in base-10^18 limbs
+// (limb_multiply.h), or, for long factors on a processor with AVX-512, on its multiply-adds
+// (limb_multiply512.h).
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,11 @@
 // The base-10^18 kernels against GMP on limb arrays aimed at their edges: limbs of all
 // nines, a lone top limb of 1, divisors whose top limb is just at or under half the base,
-// every length of every operand.
+// every length of every operand; and the products on AVX-512's multiply-adds, digits in and
+// out, at every length.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "engine/invariant_divide.h"
 #include "engine/limb_divide.h"
 #include "engine/limb_multiply.h"
+#include "engine/limb_multiply512.h"
 #include "engine/limbs.h"
+#include "engine/processor.h"
 
 namespace grox::test {
 namespace {
@@ -238,6 +242,39 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
         }
     }
     mpz_clears(a, b, p, got, nullptr);
+}
+
+TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
+    if (!Vectors512()) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
+    mpz_t a, b, p;
+    mpz_inits(a, b, p, nullptr);
+    auto check = [&](const std::string& x, const std::string& y) {
+        constexpr size_t kGuard = 64;
+        const size_t width = x.size() + y.size();
+        std::string product(width + kGuard, '#');
+        MultiplyDigits512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()), product.data());
+        mpz_set_str(a, x.c_str(), 10);
+        mpz_set_str(b, y.c_str(), 10);
+        mpz_mul(p, a, b);
+        std::string expected(mpz_sizeinbase(p, 10) + 2, '\0');
+        expected.resize(std::strlen(mpz_get_str(expected.data(), 10, p)));
+        expected.insert(0, width - expected.size(), '0');
+        expected.append(kGuard, '#');
+        ASSERT_EQ(product, expected) << x.size() << " by " << y.size() << " digits";
+    };
+    // Factors under which a limb of the product gathers more than twice the base, and so
+    // carries 2 into the next (found by a search: random factors hardly ever do).
+    check("1000000000000000000000000000000999999999999999999999999999999",
+          "999999999999998500000000000000999999999999998000000000000001999999999999999999999999999999"
+          "999999999999998999999999999203000000000000001551710627834528");
+    std::mt19937_64 rng(12);
+    for (int32_t lengthA = 1; lengthA <= kRegisterCapacity; ++lengthA) {
+        // The other factor as long, or of any length, or short.
+        const auto choice = rng() % 3;
+        const auto lengthB = static_cast<int32_t>(choice == 0 ? lengthA : 1 + rng() % (choice == 1 ? kRegisterCapacity : 40));
+        check(Digits(rng, lengthA), Digits(rng, lengthB));
+    }
+    mpz_clears(a, b, p, nullptr);
 }
 
 }  // namespace
