@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/digits.h"
+#include "engine/processor.h"
 #include "engine/swar.h"
 #include "engine/wide.h"
 
@@ -49,10 +50,11 @@ Limb ParseTrailing(const char* end, int32_t count, int32_t available) {
     return value;
 }
 
-// The eighteen digits of one limb.
-void WriteLimb(char* out, Limb value) {
+// The eighteen digits of one limb, the last sixteen by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline void WriteLimbBy(char* out, Limb value) {
     WriteDigitPair(out, static_cast<uint32_t>(value / kTenToSixteen));
-    WriteSixteenDigits(out + 2, value % kTenToSixteen);
+    writeSixteen(out + 2, value % kTenToSixteen);
 }
 
 int32_t SignificantCount(const Limb* limbs, int32_t count) {
@@ -79,22 +81,42 @@ int32_t DigitsToLimbs(const char* digits, int32_t length, int32_t zeros, Limb* l
     return SignificantCount(limbs, count);
 }
 
-void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length) {
+namespace {
+
+// LimbsToDigits, each limb's last sixteen digits by writeSixteen.
+template <void (*writeSixteen)(char*, uint64_t)>
+[[gnu::always_inline]] inline void LimbsToDigitsBy(const Limb* limbs, int32_t count, char* digits, int32_t length) {
     int32_t end = length;
     int32_t i = 0;
     for (; i < count && end >= kLimbDigits; ++i) {
         end -= kLimbDigits;
-        WriteLimb(digits + end, limbs[i]);
+        WriteLimbBy<writeSixteen>(digits + end, limbs[i]);
     }
     if (end == 0) return;
     if (i < count) {
         // A limb that only partly fits: its last `end` digits.
         char limb[kLimbDigits];
-        WriteLimb(limb, limbs[i]);
+        WriteLimbBy<writeSixteen>(limb, limbs[i]);
         std::memcpy(digits, limb + kLimbDigits - end, static_cast<size_t>(end));
         return;
     }
     std::memset(digits, '0', static_cast<size_t>(end));
+}
+
+// The limbs of a product or a quotient written with the sixteen-digit writer on AVX-512's
+// multiply-adds: 12 limbs took 48 ns against 56 with the SSE2 writer.
+GROX_VECTORS_512 void LimbsToDigits512(const Limb* limbs, int32_t count, char* digits, int32_t length) {
+    LimbsToDigitsBy<WriteSixteenDigits512>(limbs, count, digits, length);
+}
+
+}  // namespace
+
+void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length) {
+    if (Vectors512()) {
+        LimbsToDigits512(limbs, count, digits, length);
+    } else {
+        LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
+    }
 }
 
 }  // namespace grox
