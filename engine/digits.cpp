@@ -121,6 +121,14 @@ GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t seco
 
 }  // namespace
 
+void WriteSixteenDigitsWidest(char* out, uint64_t value) {
+    if (Vectors512()) {
+        WriteSixteenDigits512(out, value);
+    } else {
+        WriteSixteenDigits(out, value);
+    }
+}
+
 int32_t WriteWideDigits(Wide value, char* out) {
     return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits>(value, out);
 }

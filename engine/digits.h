@@ -115,6 +115,9 @@ inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
     return k == 0 ? x : quotient;
 }
 
+// out[0, 16) := the sixteen digits of value < 10^16, by the widest writer the processor has.
+void WriteSixteenDigitsWidest(char* out, uint64_t value);
+
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
 // the fewest of those that hold it; returns how many.
 int32_t WriteWideDigits(Wide value, char* out);

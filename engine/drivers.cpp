@@ -29,7 +29,7 @@ Condition Finish(const NumberFormat& format, bool quotient, const char* digits, 
 
 void Add(const PreparedOperands& operands) {
     if (operands.inWords) {
-        AddWords(operands.a, operands.b, kResult);
+        AddWords(Low(operands.a), Low(operands.b), kResult);
     } else {
         AddMagnitudes(kOperandA, kOperandB, kResult);
     }
@@ -38,7 +38,7 @@ void Add(const PreparedOperands& operands) {
 // |A| - |B|, or |B| - |A| when `reversed`; a negative difference flips resultNegative.
 void Subtract(const PreparedOperands& operands, bool reversed) {
     bool exchanged = operands.inWords
-                         ? SubtractWords(reversed ? operands.b : operands.a, reversed ? operands.a : operands.b, kResult)
+                         ? SubtractWords(Low(reversed ? operands.b : operands.a), Low(reversed ? operands.a : operands.b), kResult)
                          : SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult);
     if (exchanged) workArea->resultNegative = !workArea->resultNegative;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/digits.h"
 #include "engine/operand.h"
+#include "engine/word_kernels.h"
 #include "engine/work_area.h"
 
 namespace grox {
@@ -16,16 +17,6 @@ struct Shifts {
     int64_t a = 0;
     int64_t b = 0;
 };
-
-// The most digits each lined-up operand may have for the word kernels of its operation:
-//  - a sum or difference of operands of up to 15 digits stays under 10^16, which one
-//    16-digit conversion writes; past that, the columns of the digits as they were read are
-//    added sooner than a sum on words is converted back to digits;
-//  - every factor is a Wide, of which MultiplyWords takes two, and so is every dividend and
-//    every divisor.
-constexpr int32_t kSumDigits = 15;
-static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[16],
-              "a sum of two lined-up operands has at most 16 digits");
 
 Condition LineUp(Operation operation, const Operand& a, const Operand& b, int32_t fixedPlaces,
                  Shifts* shifts) {
@@ -56,7 +47,12 @@ Condition ScaleForDivision(const Operand& a, const Operand& b, const NumberForma
     return Condition::None;
 }
 
-// The most digits a lined-up operand may have for the word kernels of the operation.
+// The most digits each lined-up operand may have for the word kernels of its operation:
+//  - a sum or difference of operands of up to kSumDigits, one word; past that, the columns
+//    of the digits as they were read are added sooner than a sum on words is converted back
+//    to digits;
+//  - every factor is a Wide, of which MultiplyWords takes two, and so is every dividend and
+//    every divisor.
 int32_t WordDigits(Operation operation) {
     return operation == Operation::Add || operation == Operation::Subtract ? kSumDigits : kWideDigits;
 }

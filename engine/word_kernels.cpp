@@ -103,11 +103,22 @@ void WriteLongProduct(Wide a, Wide b, int32_t r) {
 
 }  // namespace
 
-void AddWords(Wide a, Wide b, int32_t r) { WriteRaw(a + b, r); }
+// Register r := the sixteen digits of a sum or difference, under 10^16: one word, written
+// without the tests of its size that a Wide's writing makes.
+void WriteSum(uint64_t value, int32_t r) {
+    WriteSixteenDigitsWidest(RegText(r), value);
+    RegSetLength(r, kSixteenDigits);
+}
 
-bool SubtractWords(Wide a, Wide b, int32_t r) {
+void AddWords(uint64_t a, uint64_t b, int32_t r) {
+    assert(a < kWidePowersOfTen[kSumDigits] && b < kWidePowersOfTen[kSumDigits]);
+    WriteSum(a + b, r);
+}
+
+bool SubtractWords(uint64_t a, uint64_t b, int32_t r) {
+    assert(a < kWidePowersOfTen[kSumDigits] && b < kWidePowersOfTen[kSumDigits]);
     bool exchanged = a < b;
-    WriteRaw(exchanged ? b - a : a - b, r);
+    WriteSum(exchanged ? b - a : a - b, r);
     return exchanged;
 }
 

@@ -1,8 +1,10 @@
-// The word kernels: the four operations on operands that fit 128-bit integers, each
-// writing its raw result to a register as a digit string of a fixed width, leading zeros
-// included, as the register kernels leave theirs, so that one finisher finishes both alike:
-// 16, 32 or 38 digits, the fewest that hold the result; for a product of factors of two
-// words or a product of 2^126 or more, 64 when both factors are under 10^32, else 76.
+// The word kernels: the four operations on operands that fit 128-bit integers (64-bit
+// ones for a sum or difference), each writing its raw result to a register as a digit
+// string of a fixed width, leading zeros included, as the register kernels leave theirs, so
+// that one finisher finishes both alike: 16 digits for a sum or difference; 16, 32 or 38,
+// the fewest that hold the result, for a quotient and most products; for a product of
+// factors of two words or a product of 2^126 or more, 64 when both factors are under 10^32,
+// else 76.
 #pragma once
 #include <cstdint>
 
@@ -11,11 +13,17 @@
 
 namespace grox {
 
-// r := a + b. Precondition: a and b have at most kWideDigits - 1 digits.
-void AddWords(Wide a, Wide b, int32_t r);
+// The most digits of the operands of a sum or difference on words: the result stays under
+// 10^16, one word, which one 16-digit conversion writes.
+constexpr int32_t kSumDigits = 15;
+static_assert(2 * (kWidePowersOfTen[kSumDigits] - 1) < kWidePowersOfTen[16],
+              "a sum of two lined-up operands has at most 16 digits");
 
-// r := |a - b|; returns true when a < b.
-bool SubtractWords(Wide a, Wide b, int32_t r);
+// r := a + b. Precondition: a and b have at most kSumDigits digits.
+void AddWords(uint64_t a, uint64_t b, int32_t r);
+
+// r := |a - b|; returns true when a < b. Precondition: a and b have at most kSumDigits digits.
+bool SubtractWords(uint64_t a, uint64_t b, int32_t r);
 
 // r := a * b, under 10^76. Precondition: a and b have at most kWideDigits digits.
 void MultiplyWords(Wide a, Wide b, int32_t r);

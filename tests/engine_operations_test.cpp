@@ -294,14 +294,18 @@ std::string Padded(const std::string& digits) {
 }
 
 TEST_F(EngineOperations, WordKernels) {
-    AddWords(kWidePowersOfTen[37] - 1, kWidePowersOfTen[37] - 1, 2);
-    EXPECT_EQ(Text(2), "1" + std::string(36, '9') + "8");
-    AddWords(kWidePowersOfTen[19], 7, 2);  // a low half with leading zeros
-    EXPECT_EQ(Text(2), Padded("1" + std::string(18, '0') + "7"));
+    // Sums and differences in sixteen digits, the largest of the largest operands too.
+    const uint64_t largest = static_cast<uint64_t>(kWidePowersOfTen[kSumDigits]) - 1;
+    AddWords(largest, largest, 2);
+    EXPECT_EQ(Text(2), "1" + std::string(14, '9') + "8");
+    AddWords(7, 0, 2);
+    EXPECT_EQ(Text(2), Padded("7"));
     EXPECT_TRUE(SubtractWords(1, 100, 2));
     EXPECT_EQ(Text(2), Padded("99"));
     EXPECT_FALSE(SubtractWords(5, 5, 2));
     EXPECT_EQ(Text(2), Padded("0"));
+    EXPECT_TRUE(SubtractWords(0, largest, 2));
+    EXPECT_EQ(Text(2), Padded(std::string(15, '9')));
     ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
     EXPECT_EQ(Text(2), Padded("3"));
     EXPECT_EQ(workArea->inexact, 1);
@@ -320,10 +324,10 @@ TEST_F(EngineOperations, WordKernels) {
     Put(2, "untouched");
     EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
     EXPECT_EQ(Text(2), "untouched");
-    // Each width on both sides of its limit.
+    // Each width of a quotient on both sides of its limit, a low half with leading zeros too.
     for (int digits : {1, 15, 16, 17, 19, 20, 31, 32, 33, 37, 38}) {
-        for (Wide value : {kWidePowersOfTen[digits - 1], kWidePowersOfTen[digits] - 1}) {
-            AddWords(value, 0, 2);
+        for (Wide value : {kWidePowersOfTen[digits - 1], kWidePowersOfTen[digits] - 1, kWidePowersOfTen[digits - 1] + 7}) {
+            ASSERT_EQ(DivideWords(value, 1, 2), Condition::None);
             EXPECT_EQ(Text(2), Padded(Digits(value))) << digits;
         }
     }
