@@ -129,7 +129,7 @@ GROX_VECTORS_512 void MultiplyDigits512(const char* a, int32_t lengthA, const ch
     // Each column is split into three digits of base 10^15 apart from the others, so that
     // the carry from one column to the next is a sum and two comparisons, not a division:
     // column k gives its lowest digit to limb k, its middle one to limb k + 1, its top one
-    // (under 2^10) to limb k + 2.
+    // (under kMaxFifteens, as the column is under kMaxFifteens * 10^30) to limb k + 2.
     static constexpr Reciprocal kBase{kTenToFifteen};
     uint64_t limbs[2 * kMaxFifteens];
     uint64_t carry = 0;

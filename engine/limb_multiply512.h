@@ -1,9 +1,10 @@
 // Long multiplication on AVX-512's 52-bit multiply-adds (IFMA), for processors where
 // Vectors512() holds: the factors in limbs of base 10^15, each under 2^50, so that one
 // instruction multiplies eight pairs of limbs and adds the low 52 bits of each product to a
-// column, and a second adds the high bits. A column of eight neighbouring columns of the
-// product is summed over every limb of the first factor in vector registers, with no carry
-// between columns; the carries are passed on once, column by column, at the end.
+// column, and a second adds the high bits. A block of eight neighbouring columns of the
+// product is summed over the limbs of the first factor that meet it, in vector registers,
+// with no carry between columns; the carries are passed on once, column by column, at the
+// end.
 //
 // Against the base-10^18 columns (limb_multiply.h), which make one 64-bit multiplication
 // a pair of limbs, this is the faster way from a few hundred digits on.

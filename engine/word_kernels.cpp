@@ -101,14 +101,14 @@ void WriteLongProduct(Wide a, Wide b, int32_t r) {
     RegSetLength(r, kLongProductDigits);
 }
 
-}  // namespace
-
 // Register r := the sixteen digits of a sum or difference, under 10^16: one word, written
 // without the tests of its size that a Wide's writing makes.
 void WriteSum(uint64_t value, int32_t r) {
     WriteSixteenDigitsWidest(RegText(r), value);
     RegSetLength(r, kSixteenDigits);
 }
+
+}  // namespace
 
 void AddWords(uint64_t a, uint64_t b, int32_t r) {
     assert(a < kWidePowersOfTen[kSumDigits] && b < kWidePowersOfTen[kSumDigits]);

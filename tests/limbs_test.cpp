@@ -249,16 +249,19 @@ TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
     mpz_t a, b, p;
     mpz_inits(a, b, p, nullptr);
     auto check = [&](const std::string& x, const std::string& y) {
+        // The product between guards, which must stay as they are.
         constexpr size_t kGuard = 64;
         const size_t width = x.size() + y.size();
-        std::string product(width + kGuard, '#');
-        MultiplyDigits512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()), product.data());
+        std::string product(kGuard + width + kGuard, '#');
+        MultiplyDigits512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
+                          product.data() + kGuard);
         mpz_set_str(a, x.c_str(), 10);
         mpz_set_str(b, y.c_str(), 10);
         mpz_mul(p, a, b);
         std::string expected(mpz_sizeinbase(p, 10) + 2, '\0');
         expected.resize(std::strlen(mpz_get_str(expected.data(), 10, p)));
         expected.insert(0, width - expected.size(), '0');
+        expected.insert(0, kGuard, '#');
         expected.append(kGuard, '#');
         ASSERT_EQ(product, expected) << x.size() << " by " << y.size() << " digits";
     };
@@ -267,6 +270,12 @@ TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
     check("1000000000000000000000000000000999999999999999999999999999999",
           "999999999999998500000000000000999999999999998000000000000001999999999999999999999999999999"
           "999999999999998999999999999203000000000000001551710627834528");
+    // The largest columns; zeros; lengths of whole limbs, and of one digit past them.
+    const std::string nines(kRegisterCapacity, '9');
+    check(nines, nines);
+    check(std::string(kRegisterCapacity, '0'), std::string(kRegisterCapacity, '0'));
+    check(std::string(2040, '9'), std::string(2040, '9'));
+    check("1" + std::string(15, '0'), "1" + std::string(1020, '7'));
     std::mt19937_64 rng(12);
     for (int32_t lengthA = 1; lengthA <= kRegisterCapacity; ++lengthA) {
         // The other factor as long, or of any length, or short.
