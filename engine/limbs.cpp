@@ -103,8 +103,6 @@ template <void (*writeSixteen)(char*, uint64_t)>
     std::memset(digits, '0', static_cast<size_t>(end));
 }
 
-// The limbs of a product or a quotient written with the sixteen-digit writer on AVX-512's
-// multiply-adds: 12 limbs took 48 ns against 56 with the SSE2 writer.
 GROX_VECTORS_512 void LimbsToDigits512(const Limb* limbs, int32_t count, char* digits, int32_t length) {
     LimbsToDigitsBy<WriteSixteenDigits512>(limbs, count, digits, length);
 }
@@ -112,10 +110,14 @@ GROX_VECTORS_512 void LimbsToDigits512(const Limb* limbs, int32_t count, char* d
 }  // namespace
 
 void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length) {
+    LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
+}
+
+void LimbsToDigitsWidest(const Limb* limbs, int32_t count, char* digits, int32_t length) {
     if (Vectors512()) {
         LimbsToDigits512(limbs, count, digits, length);
     } else {
-        LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
+        LimbsToDigits(limbs, count, digits, length);
     }
 }
 

@@ -83,15 +83,18 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
         mpz_set_str(expected, digits.c_str(), 10);
         ToMpz(got, limbs);
         ASSERT_EQ(mpz_cmp(got, expected), 0) << "length " << length << ": " << digits;
-        // Back to digits: at the same length, and cut to the value's own digits.
-        std::string back(static_cast<size_t>(length), '?');
-        LimbsToDigits(limbs.data(), count, back.data(), length);
-        ASSERT_EQ(back, digits) << "length " << length;
+        // Back to digits, by both writers: at the same length, and cut to the value's own
+        // digits.
         size_t first = digits.find_first_not_of('0');
         std::string own = first == std::string::npos ? "" : digits.substr(first);
-        std::string cut(own.size(), '?');
-        LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
-        ASSERT_EQ(cut, own) << "length " << length;
+        for (auto write : {LimbsToDigits, LimbsToDigitsWidest}) {
+            std::string back(static_cast<size_t>(length), '?');
+            write(limbs.data(), count, back.data(), length);
+            ASSERT_EQ(back, digits) << "length " << length;
+            std::string cut(own.size(), '?');
+            write(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
+            ASSERT_EQ(cut, own) << "length " << length;
+        }
     }
     mpz_clears(expected, got, nullptr);
 }
