@@ -19,22 +19,37 @@ namespace {
 // (lane 1's multiplier) instead: the fraction's rounding error passes a digit's step only there, at the top of
 // its lane's range (69,999,999 comes out with a 7); so each way is held to every x < 10^8
 // by a test.
+alignas(64) constexpr std::array<uint64_t, 8> kFractions = [] {
+    std::array<uint64_t, 8> fractions{};
+    for (size_t k = 0; k < fractions.size(); ++k) {
+        const Wide power = kWidePowersOfTen[8 - k];
+        fractions[k] = static_cast<uint64_t>(((Wide{1} << 52) + power - 1) / power);
+    }
+    return fractions;
+}();
+alignas(64) constexpr std::array<uint64_t, 8> kFirst = {kFractions[1]};
+
 GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
-    alignas(64) static constexpr std::array<uint64_t, 8> kFractions = [] {
-        std::array<uint64_t, 8> fractions{};
-        for (size_t k = 0; k < fractions.size(); ++k) {
-            const Wide power = kWidePowersOfTen[8 - k];
-            fractions[k] = static_cast<uint64_t>(((Wide{1} << 52) + power - 1) / power);
-        }
-        return fractions;
-    }();
-    alignas(64) static constexpr std::array<uint64_t, 8> kFirst = {kFractions[1]};
     const __m512i xs = _mm512_set1_epi64(static_cast<int64_t>(x));
     const __m512i fractions = _mm512_madd52lo_epu64(_mm512_setzero_si512(), xs, _mm512_load_si512(kFractions.data()));
     // '0' in every lane, and in the first the first digit over it.
     const __m512i first = _mm512_madd52hi_epu64(_mm512_set1_epi64('0'), xs, _mm512_load_si512(kFirst.data()));
     const __m512i digits = _mm512_mask_madd52hi_epu64(first, 0xFE, fractions, _mm512_set1_epi64(10));
     return _mm512_maskz_cvtepi64_epi8(0xFF, digits);
+}
+
+// EightDigits512 in two 256-bit vectors of four lanes (see WriteWordDigits512).
+GROX_VECTORS_512 __m128i EightDigitsInHalves512(uint64_t x) {
+    const auto* fractions = reinterpret_cast<const __m256i*>(kFractions.data());
+    const __m256i xs = _mm256_set1_epi64x(static_cast<int64_t>(x));
+    const __m256i ten = _mm256_set1_epi64x(10);
+    const __m256i zero = _mm256_set1_epi64x('0');
+    const __m256i firstFractions = _mm256_madd52lo_epu64(_mm256_setzero_si256(), xs, _mm256_load_si256(fractions));
+    const __m256i lastFractions = _mm256_madd52lo_epu64(_mm256_setzero_si256(), xs, _mm256_load_si256(fractions + 1));
+    const __m256i first = _mm256_madd52hi_epu64(zero, xs, _mm256_load_si256(reinterpret_cast<const __m256i*>(kFirst.data())));
+    const __m256i firstDigits = _mm256_mask_madd52hi_epu64(first, 0xE, firstFractions, ten);
+    const __m256i lastDigits = _mm256_madd52hi_epu64(zero, lastFractions, ten);
+    return _mm_unpacklo_epi32(_mm256_cvtepi64_epi8(firstDigits), _mm256_cvtepi64_epi8(lastDigits));
 }
 
 }  // namespace
@@ -47,6 +62,20 @@ GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) {
 
 namespace {
 
+// WriteWordDigits512, for the writer of whole results to inline.
+GROX_VECTORS_512 inline void WordDigits512(char* out, uint64_t value) {
+    const uint64_t high = value / kTenToEight;
+    const uint64_t low = value - high * kTenToEight;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_unpacklo_epi64(EightDigitsInHalves512(high), EightDigitsInHalves512(low)));
+}
+
+}  // namespace
+
+GROX_VECTORS_512 void WriteWordDigits512(char* out, uint64_t value) { WordDigits512(out, value); }
+
+namespace {
+
 // out[0, 19) := the nineteen digits of value < 10^19, the last sixteen by writeSixteen.
 template <void (*writeSixteen)(char*, uint64_t)>
 [[gnu::always_inline]] inline void NineteenDigitsBy(char* out, uint64_t value) {
@@ -56,14 +85,14 @@ template <void (*writeSixteen)(char*, uint64_t)>
     writeSixteen(out + 3, value % kTenToSixteen);
 }
 
-// WriteWideDigits, each sixteen digits by writeSixteen. (Not by SixteensDigitsBy: its test
-// of the top digit, needless here, made this writer, on the path of the shortest sums, a
-// seventh larger.)
-template <void (*writeSixteen)(char*, uint64_t)>
+// WriteWideDigits, a value of one word by writeWord, each sixteen digits of a longer one by
+// writeSixteen. (Not by SixteensDigitsBy: its test of the top digit, needless here, made
+// this writer, on the path of the shortest products, a seventh larger.)
+template <void (*writeWord)(char*, uint64_t), void (*writeSixteen)(char*, uint64_t)>
 [[gnu::always_inline]] inline int32_t WideDigitsBy(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
     if (value < kTenToSixteen) {
-        writeSixteen(out, Low(value));
+        writeWord(out, Low(value));
         return kSixteenDigits;
     }
     if (value < kSixteensLimit) {
@@ -105,7 +134,9 @@ template <void (*writeDigit)(char*, uint64_t), int32_t width>
 // The writers of whole raw results on AVX-512, each compiled as one function with its
 // sixteen-digit writes: a call to WriteSixteenDigits512 for each piece cost a 30-digit
 // product 4 ns.
-GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) { return WideDigitsBy<WriteSixteenDigits512>(value, out); }
+GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) {
+    return WideDigitsBy<WordDigits512, WriteSixteenDigits512>(value, out);
+}
 
 GROX_VECTORS_512 int32_t SixteensDigits512(Sixteens value, char* out) {
     return SixteensDigitsBy<WriteSixteenDigits512>(value, out);
@@ -123,14 +154,14 @@ GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t seco
 
 void WriteSixteenDigitsWidest(char* out, uint64_t value) {
     if (Vectors512()) {
-        WriteSixteenDigits512(out, value);
+        WriteWordDigits512(out, value);
     } else {
         WriteSixteenDigits(out, value);
     }
 }
 
 int32_t WriteWideDigits(Wide value, char* out) {
-    return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits>(value, out);
+    return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits, WriteSixteenDigits>(value, out);
 }
 
 int32_t WriteSixteensDigits(Sixteens value, char* out) {

@@ -70,6 +70,13 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
 // digit of a half of eight comes from its own lane, without waiting on the others.
 void WriteSixteenDigits512(char* out, uint64_t value);
 
+// WriteSixteenDigits512 in 256-bit vectors, for a result of one word: 512-bit
+// multiply-adds lower the core's clock for a while after them (about 6 % here), which a
+// call whose result is one word pays for more than the wider vectors save (the 8-digit
+// rows 1 to 2 ns faster in these), while results of several words keep the 512-bit form
+// (a 30-digit product measured 6 ns slower in 256 bits).
+void WriteWordDigits512(char* out, uint64_t value);
+
 // The value of sixteen digit characters, the first in the vector's lowest byte: each pair
 // of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
 // neighbouring lanes.
@@ -115,7 +122,8 @@ inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
     return k == 0 ? x : quotient;
 }
 
-// out[0, 16) := the sixteen digits of value < 10^16, by the widest writer the processor has.
+// out[0, 16) := the sixteen digits of value < 10^16, a result of one word, by
+// WriteWordDigits512 where the processor has AVX-512, else by WriteSixteenDigits.
 void WriteSixteenDigitsWidest(char* out, uint64_t value);
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,

@@ -1,5 +1,6 @@
-// The sixteen-digit writers: the SSE2 one every processor runs and the AVX-512 one, held to
-// each other at every value of each half of eight digits, and both to the C library.
+// The sixteen-digit writers: the SSE2 one every processor runs and the two AVX-512 ones (in
+// 512- and in 256-bit vectors), held to each other at every value of each half of eight
+// digits, and all to the C library.
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,7 @@ TEST(SixteenDigits, BothWritersPrintAsTheCLibrary) {
         EXPECT_EQ(Written(WriteSixteenDigits, value), Printed(value));
         if (Vectors512()) {
             EXPECT_EQ(Written(WriteSixteenDigits512, value), Printed(value));
+            EXPECT_EQ(Written(WriteWordDigits512, value), Printed(value));
         }
     }
 }
@@ -43,9 +45,12 @@ TEST(SixteenDigits, AvxWriterAgreesWithSse2AtEveryHalf) {
         const uint64_t value = half * kTenToEight + (half * 7919 + 13) % kTenToEight;
         char expected[16];
         char written[16];
+        char inHalves[16];
         WriteSixteenDigits(expected, value);
         WriteSixteenDigits512(written, value);
+        WriteWordDigits512(inHalves, value);
         ASSERT_EQ(std::memcmp(expected, written, sizeof written), 0) << value;
+        ASSERT_EQ(std::memcmp(expected, inHalves, sizeof inHalves), 0) << value;
     }
 }
 
