@@ -49,7 +49,7 @@ GROX_VECTORS_512 __m128i EightDigitsInHalves512(uint64_t x) {
     const __m256i first = _mm256_madd52hi_epu64(zero, xs, _mm256_load_si256(reinterpret_cast<const __m256i*>(kFirst.data())));
     const __m256i firstDigits = _mm256_mask_madd52hi_epu64(first, 0xE, firstFractions, ten);
     const __m256i lastDigits = _mm256_madd52hi_epu64(zero, lastFractions, ten);
-    return _mm_unpacklo_epi32(_mm256_cvtepi64_epi8(firstDigits), _mm256_cvtepi64_epi8(lastDigits));
+    return _mm_unpacklo_epi32(_mm256_maskz_cvtepi64_epi8(0xF, firstDigits), _mm256_maskz_cvtepi64_epi8(0xF, lastDigits));
 }
 
 }  // namespace
