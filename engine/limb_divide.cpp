@@ -323,6 +323,28 @@ Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& di
 
 }  // namespace
 
+namespace {
+
+// w[0, count) -= estimate * divisor[0, count), each column on its own: the bulk of a long
+// division. Out of line and on a 64-byte boundary, so that its loop lies where this code
+// puts it: inlined, it lay wherever the code around it did, and where a change elsewhere
+// moved it across one more 64-byte line, the very same instructions took 40 % longer.
+[[gnu::noinline, gnu::aligned(64)]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count,
+                                                          Limb estimate) {
+    auto subtract = [&](int32_t i) { w[i] -= static_cast<SignedWide>(Wide{estimate} * divisor[i]); };
+    // Four columns a round, which the compiler does not unroll here by itself.
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        subtract(i);
+        subtract(i + 1);
+        subtract(i + 2);
+        subtract(i + 3);
+    }
+    for (; i < count; ++i) subtract(i);
+}
+
+}  // namespace
+
 int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient) {
     assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
     if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
@@ -354,9 +376,7 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
         MoveTopDown(w, top);
         // Estimate.
         Limb estimate = EstimateQuotientLimb(w, top, reciprocal);
-        // Multiply and subtract, each column on its own.
-#pragma GCC unroll 4
-        for (int32_t i = 0; i < countV; ++i) w[j + i] -= static_cast<SignedWide>(Wide{estimate} * divisor[i]);
+        SubtractMultiple(w + j, divisor, countV, estimate);
         q[j] = estimate;
         if (++sinceReduced == kStepsBetweenReducing) {
             Reduce(w, j, top - 1);
