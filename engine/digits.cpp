@@ -52,27 +52,21 @@ GROX_VECTORS_512 __m128i EightDigitsInHalves512(uint64_t x) {
     return _mm_unpacklo_epi32(_mm256_maskz_cvtepi64_epi8(0xF, firstDigits), _mm256_maskz_cvtepi64_epi8(0xF, lastDigits));
 }
 
-}  // namespace
-
-GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) {
+// out[0, 16) := the sixteen digits of value < 10^16, each half of eight by eightDigits.
+template <__m128i (*eightDigits)(uint64_t)>
+GROX_VECTORS_512 inline void SixteenDigitsBy(char* out, uint64_t value) {
     const uint64_t high = value / kTenToEight;
     const uint64_t low = value - high * kTenToEight;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(EightDigits512(high), EightDigits512(low)));
-}
-
-namespace {
-
-// WriteWordDigits512, for the writer of whole results to inline.
-GROX_VECTORS_512 inline void WordDigits512(char* out, uint64_t value) {
-    const uint64_t high = value / kTenToEight;
-    const uint64_t low = value - high * kTenToEight;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_unpacklo_epi64(EightDigitsInHalves512(high), EightDigitsInHalves512(low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(eightDigits(high), eightDigits(low)));
 }
 
 }  // namespace
 
-GROX_VECTORS_512 void WriteWordDigits512(char* out, uint64_t value) { WordDigits512(out, value); }
+GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) { SixteenDigitsBy<EightDigits512>(out, value); }
+
+GROX_VECTORS_512 void WriteWordDigits512(char* out, uint64_t value) {
+    SixteenDigitsBy<EightDigitsInHalves512>(out, value);
+}
 
 namespace {
 
@@ -135,7 +129,7 @@ template <void (*writeDigit)(char*, uint64_t), int32_t width>
 // sixteen-digit writes: a call to WriteSixteenDigits512 for each piece cost a 30-digit
 // product 4 ns.
 GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) {
-    return WideDigitsBy<WordDigits512, WriteSixteenDigits512>(value, out);
+    return WideDigitsBy<SixteenDigitsBy<EightDigitsInHalves512>, WriteSixteenDigits512>(value, out);
 }
 
 GROX_VECTORS_512 int32_t SixteensDigits512(Sixteens value, char* out) {
@@ -152,7 +146,7 @@ GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t seco
 
 }  // namespace
 
-void WriteSixteenDigitsWidest(char* out, uint64_t value) {
+void WriteWordDigits(char* out, uint64_t value) {
     if (Vectors512()) {
         WriteWordDigits512(out, value);
     } else {

@@ -124,7 +124,7 @@ inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
 
 // out[0, 16) := the sixteen digits of value < 10^16, a result of one word, by
 // WriteWordDigits512 where the processor has AVX-512, else by WriteSixteenDigits.
-void WriteSixteenDigitsWidest(char* out, uint64_t value);
+void WriteWordDigits(char* out, uint64_t value);
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
 // the fewest of those that hold it; returns how many.

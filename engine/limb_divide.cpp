@@ -321,10 +321,6 @@ Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& di
     return estimate;
 }
 
-}  // namespace
-
-namespace {
-
 // w[0, count) -= estimate * divisor[0, count), each column on its own: the bulk of a long
 // division. Out of line and on a 64-byte boundary, so that its loop lies where this code
 // puts it: inlined, it lay wherever the code around it did, and where a change elsewhere

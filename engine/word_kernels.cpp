@@ -104,7 +104,7 @@ void WriteLongProduct(Wide a, Wide b, int32_t r) {
 // Register r := the sixteen digits of a sum or difference, under 10^16: one word, written
 // without the tests of its size that a Wide's writing makes.
 void WriteSum(uint64_t value, int32_t r) {
-    WriteSixteenDigitsWidest(RegText(r), value);
+    WriteWordDigits(RegText(r), value);
     RegSetLength(r, kSixteenDigits);
 }
 
