@@ -227,9 +227,10 @@ void Reduce(SignedWide* w, int32_t from, int32_t to) {
 
 // Bounds of the running remainder, whose limbs wait for their carries: a limb starts
 // under kLargestStep (a limb of the dividend times the factor) or under kReducedLimb (once
-// reduced), or is given a top moved down (under kLargestStep + 2^67, below); a step
-// subtracts from each limb of its window a product under kLargestStep (an estimate is
-// under twice the base); the limbs are reduced every kStepsBetweenReducing steps.
+// reduced), or is given a top moved down (under kLargestStep + 2^67, below, and a reducing's
+// carry, under 2^67); a step subtracts from each limb of its window a product under
+// kLargestStep (an estimate is under twice the base); the limbs are reduced every
+// kStepsBetweenReducing steps.
 constexpr SignedWide kLargestStep = 2 * kBase * kBase;
 constexpr int32_t kStepsBetweenReducing = 32;
 constexpr SignedWide kLargestLimb = (kStepsBetweenReducing + 2) * kLargestStep + kReducedLimb;
@@ -321,27 +322,47 @@ Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& di
     return estimate;
 }
 
+// *limb -= estimate * divisorLimb.
+[[gnu::always_inline]] inline void SubtractProduct(SignedWide* limb, Limb estimate, Limb divisorLimb) {
+    *limb -= static_cast<SignedWide>(Wide{estimate} * divisorLimb);
+}
+
+// The columns at the top of a step's window that the next step's estimate reads: its top
+// two limbs once the top has moved down, the window's top three.
+constexpr int32_t kLeadingColumns = 3;
+static_assert(kShortDivisorLimbs >= kLeadingColumns, "a long divisor has more columns than the leading ones");
+
 // w[0, count) -= estimate * divisor[0, count), each column on its own: the bulk of a long
-// division. Out of line and on a 64-byte boundary, so that its loop lies where this code
-// puts it: inlined, it lay wherever the code around it did, and where a change elsewhere
-// moved it across one more 64-byte line, the very same instructions took 40 % longer.
-[[gnu::noinline, gnu::aligned(64)]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count,
-                                                          Limb estimate) {
-    auto subtract = [&](int32_t i) { w[i] -= static_cast<SignedWide>(Wide{estimate} * divisor[i]); };
-    // Four columns a round, which the compiler does not unroll here by itself.
+// division, unrolled by four, which the compiler does not do here by itself.
+[[gnu::always_inline]] inline void SubtractColumns(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        subtract(i);
-        subtract(i + 1);
-        subtract(i + 2);
-        subtract(i + 3);
+        SubtractProduct(w + i, estimate, divisor[i]);
+        SubtractProduct(w + i + 1, estimate, divisor[i + 1]);
+        SubtractProduct(w + i + 2, estimate, divisor[i + 2]);
+        SubtractProduct(w + i + 3, estimate, divisor[i + 3]);
     }
-    for (; i < count; ++i) subtract(i);
+    for (; i < count; ++i) SubtractProduct(w + i, estimate, divisor[i]);
+}
+
+// SubtractColumns, in two ways: the second, for Widest, multiplies with BMI2's mulx, which
+// leaves the estimate in place, one instruction less a column (7 % less time in a standalone
+// loop). Each is out of line and on a 64-byte boundary, so that its loop lies where this
+// code puts it: inlined, it lay wherever the code around it did, and where a change
+// elsewhere moved it across one more 64-byte line, the same instructions took 40 % longer.
+[[gnu::noinline, gnu::aligned(64)]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count,
+                                                          Limb estimate) {
+    SubtractColumns(w, divisor, count, estimate);
+}
+[[gnu::noinline, gnu::aligned(64)]] GROX_VECTORS_512 void SubtractMultipleMulx(SignedWide* w, const Limb* divisor,
+                                                                              int32_t count, Limb estimate) {
+    SubtractColumns(w, divisor, count, estimate);
 }
 
 }  // namespace
 
-int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient) {
+int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient,
+                    Instructions instructions) {
     assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
     if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
     if (countV <= kShortDivisorLimbs) return DivideByShort(u, countU, v, countV, quotient);
@@ -367,15 +388,25 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     // The scaled dividend, under base^(countU + 1), is under 2 * v * base^(countU - countV + 1)
     // (v here the scaled divisor).
     const int32_t steps = countU - countV + 1;
-    for (int32_t j = steps - 1, sinceReduced = 0; j >= 0; --j) {
+    // Each step takes its window's top kLeadingColumns columns first, works out the next
+    // step's estimate from them, and only then takes the rest: the estimate's long chain of
+    // dependent instructions runs beside the bulk of the columns instead of after it.
+    const bool mulx = instructions == Instructions::Widest && Vectors512();
+    MoveTopDown(w, steps - 1 + countV);
+    Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, reciprocal);
+    for (int32_t j = steps - 1, sinceReduced = 0;; --j) {
         const int32_t top = j + countV;  // w holds nothing above top
-        MoveTopDown(w, top);
-        // Estimate.
-        Limb estimate = EstimateQuotientLimb(w, top, reciprocal);
-        SubtractMultiple(w + j, divisor, countV, estimate);
+        for (int32_t i = countV - kLeadingColumns; i < countV; ++i) SubtractProduct(w + j + i, estimate, divisor[i]);
         q[j] = estimate;
+        if (j > 0) {
+            MoveTopDown(w, top - 1);
+            estimate = EstimateQuotientLimb(w, top - 1, reciprocal);
+        }
+        (mulx ? SubtractMultipleMulx : SubtractMultiple)(w + j, divisor, countV - kLeadingColumns, q[j]);
+        if (j == 0) break;
+        // The limbs under the next step's top, now at w[top - 2], which takes their carry.
         if (++sinceReduced == kStepsBetweenReducing) {
-            Reduce(w, j, top - 1);
+            Reduce(w, j, top - 2);
             sinceReduced = 0;
         }
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/condition.h"
+#include "engine/processor.h"
 #include "engine/wide.h"
 
 namespace grox {
@@ -29,17 +30,13 @@ struct Operand {
     Sixteens sixteens;
 };
 
-// The instructions the reader runs on. Baseline: SSE2, which every x86-64 processor has.
-// Widest: on a processor with AVX-512 (Vectors512), its byte instructions for every clean
-// text, and SSE2 for the rest and for a short one that reaches into the next page; Baseline
-// elsewhere. The module asks for Widest; tests ask for each, and both read every text alike.
-enum class Instructions { Baseline, Widest };
-
 // Register r := the digits of text, *operand := its description, its value worked out when
 // it has at most valueDigits (0 to kWideDigits) digits: a caller that can use no value of
 // more digits spares the reader that work, and past that limit operand->value holds
 // nothing to be used. Returns Condition::InvalidOperand, leaving register r undefined, for
-// a text that is refused.
+// a text that is refused. On Widest, the reader takes AVX-512's byte instructions for every
+// clean text, and SSE2 for the rest and for a short one that reaches into the next page; both
+// ways read every text alike.
 // Precondition: decimal is none of NUL, "-" and the digits.
 Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
                       Instructions instructions);

@@ -1,7 +1,7 @@
 // What this processor has beyond SSE2, which every x86-64 processor has: asked once, when
-// the module is loaded. The reader and the digit writer have a second way for processors
-// with AVX-512, compiled for those instructions alone (GROX_VECTORS_512) and taken only
-// where Vectors512() holds.
+// the module is loaded. The reader, the digit writer, the long products and the long
+// division's multiplications have a second way for processors with AVX-512, compiled for
+// those instructions alone (GROX_VECTORS_512) and taken only where Vectors512() holds.
 #pragma once
 
 #define GROX_VECTORS_512 \
@@ -14,5 +14,10 @@ namespace grox {
 extern const bool vectors512;
 
 inline bool Vectors512() { return vectors512; }
+
+// The instructions a kernel with two ways runs on. Baseline: SSE2, which every x86-64
+// processor has. Widest: the second way, where Vectors512() holds, and Baseline elsewhere.
+// The module asks for Widest; tests ask for each.
+enum class Instructions { Baseline, Widest };
 
 }  // namespace grox

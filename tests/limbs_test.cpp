@@ -165,12 +165,15 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
                 dividend = FromMpz(u);
                 countU = static_cast<int32_t>(dividend.size());
             }
-            std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
-            int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
             mpz_tdiv_qr(q, r, u, v);
-            ToMpz(got, quotient);
-            ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
-            ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+            // Both ways of the long division's multiplications.
+            for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
+                std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
+                int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
+                ToMpz(got, quotient);
+                ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
+                ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
+            }
         }
     }
     mpz_clears(u, v, q, r, got, nullptr);
@@ -212,7 +215,8 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
                     if (static_cast<int32_t>(dividend.size()) != countU) continue;
                 }
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
-                int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data());
+                int32_t inexact =
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), Instructions::Widest);
                 mpz_tdiv_qr(q, r, u, v);
                 for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
                 ToMpz(got, quotient);
