@@ -347,15 +347,12 @@ static_assert(kShortDivisorLimbs >= kLeadingColumns, "a long divisor has more co
 
 // SubtractColumns, in two ways: the second, for Widest, multiplies with BMI2's mulx, which
 // leaves the estimate in place, one instruction less a column (7 % less time in a standalone
-// loop). Each is out of line and on a 64-byte boundary, so that its loop lies where this
-// code puts it: inlined, it lay wherever the code around it did, and where a change
-// elsewhere moved it across one more 64-byte line, the same instructions took 40 % longer.
-[[gnu::noinline, gnu::aligned(64)]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count,
-                                                          Limb estimate) {
+// loop).
+[[gnu::noinline]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
     SubtractColumns(w, divisor, count, estimate);
 }
-[[gnu::noinline, gnu::aligned(64)]] GROX_VECTORS_512 void SubtractMultipleMulx(SignedWide* w, const Limb* divisor,
-                                                                              int32_t count, Limb estimate) {
+[[gnu::noinline]] GROX_VECTORS_512 void SubtractMultipleMulx(SignedWide* w, const Limb* divisor, int32_t count,
+                                                            Limb estimate) {
     SubtractColumns(w, divisor, count, estimate);
 }
 
