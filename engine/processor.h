@@ -15,8 +15,8 @@ extern const bool vectors512;
 
 inline bool Vectors512() { return vectors512; }
 
-// The instructions a kernel with two ways runs on. Baseline: SSE2, which every x86-64
-// processor has. Widest: the second way, where Vectors512() holds, and Baseline elsewhere.
+// The instructions a kernel with two ways runs on. Baseline: nothing beyond SSE2, which
+// every x86-64 processor has. Widest: the second way, where Vectors512() holds, and Baseline elsewhere.
 // The module asks for Widest; tests ask for each.
 enum class Instructions { Baseline, Widest };
 

@@ -169,7 +169,8 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             // Both ways of the long division's multiplications.
             for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
-                int32_t inexact = DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
+                int32_t inexact =
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
                 ToMpz(got, quotient);
                 ASSERT_EQ(mpz_cmp(got, q), 0) << countU << " by " << countV << " limbs, round " << round;
                 ASSERT_EQ(inexact, mpz_sgn(r) != 0) << countU << " by " << countV << " limbs, round " << round;
