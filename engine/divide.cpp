@@ -23,7 +23,7 @@ Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32
     if (countU < countV) {
         workArea->inexact = countU > 0;
     } else {
-        workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient, Instructions::Widest);
+        workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient, WidestInstructions());
         countQ = countU - countV + 1;
         // The top limb may be zero: the first step's estimate often is.
         if (quotient[countQ - 1] == 0) --countQ;

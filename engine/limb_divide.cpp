@@ -345,7 +345,7 @@ static_assert(kShortDivisorLimbs >= kLeadingColumns, "a long divisor has more co
     for (; i < count; ++i) SubtractProduct(w + i, estimate, divisor[i]);
 }
 
-// SubtractColumns, in two ways: the second, for Widest, multiplies with BMI2's mulx, which
+// SubtractColumns, in two ways: the second, for Avx512, multiplies with BMI2's mulx, which
 // leaves the estimate in place, one instruction less a column (7 % less time in a standalone
 // loop).
 [[gnu::noinline]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
@@ -388,7 +388,7 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
     // Each step takes its window's top kLeadingColumns columns first, works out the next
     // step's estimate from them, and only then takes the rest: the estimate's long chain of
     // dependent instructions runs beside the bulk of the columns instead of after it.
-    const bool mulx = instructions == Instructions::Widest && Vectors512();
+    const bool mulx = instructions == Instructions::Avx512;
     MoveTopDown(w, steps - 1 + countV);
     Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, reciprocal);
     for (int32_t j = steps - 1, sinceReduced = 0;; --j) {

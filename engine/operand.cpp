@@ -549,7 +549,7 @@ GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char dec
 
 Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
                       Instructions instructions) {
-    if (instructions == Instructions::Widest && Vectors512()) {
+    if (instructions == Instructions::Avx512) {
         return ReadWithWidestInstructions(text, decimal, r, valueDigits, operand);
     }
     // Most texts are clean: an optional "-", digits, at most one decimal character, so that

@@ -23,7 +23,7 @@ struct Operand {
     int32_t negative;  // 1 for a leading "-"
     Wide value;        // the digits' value, when digits <= the valueDigits it was read for
     // The value as the reader gathered it, in two base-10^16 digits, for a text of up to 32
-    // digits read in one 64-byte vector (Widest): a product of such factors, or a quotient of
+    // digits read in one 64-byte vector (Avx512): a product of such factors, or a quotient of
     // such a dividend, takes them as they are instead of dividing the value again.
     // hasSixteens is false for every other reading.
     bool hasSixteens;
@@ -34,7 +34,7 @@ struct Operand {
 // it has at most valueDigits (0 to kWideDigits) digits: a caller that can use no value of
 // more digits spares the reader that work, and past that limit operand->value holds
 // nothing to be used. Returns Condition::InvalidOperand, leaving register r undefined, for
-// a text that is refused. On Widest, the reader takes AVX-512's byte instructions for every
+// a text that is refused. On Avx512, the reader takes AVX-512's byte instructions for every
 // clean text, and SSE2 for the rest and for a short one that reaches into the next page; both
 // ways read every text alike.
 // Precondition: decimal is none of NUL, "-" and the digits.

@@ -129,8 +129,8 @@ Condition PrepareOperands(Operation operation, const NumberFormat& format, const
     const int32_t valueDigits = WordDigits(operation);
     Operand a;
     Operand b;
-    if (ReadOperand(textA, format.decimalChar, kOperandA, valueDigits, &a, Instructions::Widest) != Condition::None ||
-        ReadOperand(textB, format.decimalChar, kOperandB, valueDigits, &b, Instructions::Widest) != Condition::None) {
+    if (ReadOperand(textA, format.decimalChar, kOperandA, valueDigits, &a, WidestInstructions()) != Condition::None ||
+        ReadOperand(textB, format.decimalChar, kOperandB, valueDigits, &b, WidestInstructions()) != Condition::None) {
         return Condition::InvalidOperand;
     }
     Shifts shifts;

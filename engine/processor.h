@@ -16,8 +16,10 @@ extern const bool vectors512;
 inline bool Vectors512() { return vectors512; }
 
 // The instructions a kernel with two ways runs on. Baseline: nothing beyond SSE2, which
-// every x86-64 processor has. Widest: the second way, where Vectors512() holds, and Baseline elsewhere.
-// The module asks for Widest; tests ask for each.
-enum class Instructions { Baseline, Widest };
+// every x86-64 processor has. Avx512: the second way; only where Vectors512() holds.
+enum class Instructions { Baseline, Avx512 };
+
+// The widest way this processor runs.
+inline Instructions WidestInstructions() { return Vectors512() ? Instructions::Avx512 : Instructions::Baseline; }
 
 }  // namespace grox

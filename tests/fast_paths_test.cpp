@@ -59,7 +59,7 @@ protected:
 // word kernels of a product take, of a sum, and of none.
 void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) {
     Reading expected = ReadByCharacters(text, decimal);
-    for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
+    for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
         for (int32_t valueDigits : {kWideDigits, 15, 0}) {
             // Lanes that no reading has: a reader that left them would show.
             Operand operand{};
@@ -77,7 +77,7 @@ void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) 
             }
             // Lanes, where the reader keeps them, are the same value.
             if (operand.hasSixteens) {
-                EXPECT_TRUE(instructions == Instructions::Widest && operand.digits <= std::min(valueDigits, 32)) << text;
+                EXPECT_TRUE(instructions == Instructions::Avx512 && operand.digits <= std::min(valueDigits, 32)) << text;
                 EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
                 EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == ValueOf(expected.digits))
                     << text;

@@ -167,7 +167,7 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             }
             mpz_tdiv_qr(q, r, u, v);
             // Both ways of the long division's multiplications.
-            for (Instructions instructions : {Instructions::Baseline, Instructions::Widest}) {
+            for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
                     DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
@@ -217,7 +217,7 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
                 }
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
-                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), Instructions::Widest);
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestInstructions());
                 mpz_tdiv_qr(q, r, u, v);
                 for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
                 ToMpz(got, quotient);

@@ -22,7 +22,7 @@ namespace {
 class OperandReading : public EngineTest, public ::testing::WithParamInterface<Instructions> {
 protected:
     void SetUp() override {
-        if (GetParam() == Instructions::Widest && !Vectors512()) {
+        if (GetParam() == Instructions::Avx512 && !Vectors512()) {
             GTEST_SKIP() << "this processor has no AVX-512 byte instructions";
         }
         EngineTest::SetUp();
@@ -334,9 +334,9 @@ TEST_P(OperandReading, OtherTextsReadAlikeWhereverTheyEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Instructions, OperandReading, ::testing::Values(Instructions::Baseline, Instructions::Widest),
+INSTANTIATE_TEST_SUITE_P(Instructions, OperandReading, ::testing::Values(Instructions::Baseline, Instructions::Avx512),
                          [](const ::testing::TestParamInfo<Instructions>& each) {
-                             return each.param == Instructions::Baseline ? "Baseline" : "Widest";
+                             return each.param == Instructions::Baseline ? "Baseline" : "Avx512";
                          });
 
 }  // namespace
