@@ -7,7 +7,7 @@
 #include "engine/work_area.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -170,4 +170,4 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     return {Refusal::Settings, {"cause: the module's rules refuse the call at a step grox does not know"}};
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

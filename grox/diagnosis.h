@@ -10,7 +10,7 @@
 
 #include "settings_record.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 // The refusal classes of an arithmetic call, in the order the module meets them.
 enum class Refusal {
@@ -51,4 +51,4 @@ bool SettingsAccepted(const SettingsRecord& settings);
 // Why arithmetic refuses the settings as they stand, naming where each was set, or nothing.
 std::optional<std::string> SettingsRefusal(const SettingsRecord& settings);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -1,6 +1,6 @@
 #include "functions.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 const FunctionDescription* DescribeFunction(int32_t id) {
     for (const FunctionDescription& description : kFunctions) {
@@ -9,4 +9,4 @@ const FunctionDescription* DescribeFunction(int32_t id) {
     return nullptr;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

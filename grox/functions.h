@@ -11,7 +11,7 @@
 #include "host/function_numbers.h"
 #include "value.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 enum class Role {
     Arithmetic,  // reads number texts and answers one
@@ -63,4 +63,4 @@ inline constexpr FunctionDescription kFunctions[] = {
 // The table's entry for function number `id`, or null.
 const FunctionDescription* DescribeFunction(int32_t id);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -3,7 +3,7 @@
 #include "script.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string InfoText(const Module& module) {
            "functions: " + std::to_string(module.Functions().size()) + "\n";
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -9,7 +9,7 @@
 
 #include "module.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 constexpr size_t kHelpWidth = 80;
 
@@ -23,4 +23,4 @@ std::string ListText(const Module& module);
 
 std::string InfoText(const Module& module);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

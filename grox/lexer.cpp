@@ -4,7 +4,7 @@
 #include "syntax.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -110,4 +110,4 @@ private:
 
 Tokens Tokenize(std::string_view line) { return Lexer(line).Run(); }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace grox::host {
+namespace grox::command_line {
 
 struct Token {
     enum class Kind { Name, Number, String, Open, Close, Comma, Assign, Plus, Minus, Times, Divide, Power, End };
@@ -24,4 +24,4 @@ struct Tokens {
 // unterminated string.
 Tokens Tokenize(std::string_view line);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -12,7 +12,7 @@
 #include "script.h"
 #include "system.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 // Lines of history kept between sessions.
 constexpr int kHistoryLines = 1000;
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace grox::host
+}  // namespace grox::command_line

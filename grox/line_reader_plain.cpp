@@ -4,7 +4,7 @@
 #include "line_reader.h"
 #include "prompt.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 struct LineReader::State {
     std::ostream& terminal;
@@ -23,4 +23,4 @@ Read LineReader::ReadStatement(std::string* line) {
 
 const char* LineReader::EndKey() { return "Ctrl-D"; }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

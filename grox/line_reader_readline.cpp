@@ -17,7 +17,7 @@
 #include "line_reader.h"
 #include "prompt.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -175,4 +175,4 @@ Read LineReader::ReadStatement(std::string* line) {
 
 const char* LineReader::EndKey() { return "Ctrl-D"; }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

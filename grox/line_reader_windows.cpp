@@ -13,7 +13,7 @@
 #include "prompt.h"
 #include "utf16_windows.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -68,4 +68,4 @@ Read LineReader::ReadStatement(std::string* line) {
 
 const char* LineReader::EndKey() { return "Ctrl-Z then Enter"; }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -16,7 +16,7 @@
 #include "system.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 namespace {
 
 constexpr int kSuccess = 0;
@@ -157,11 +157,11 @@ int Run(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
-}  // namespace grox::host
+}  // namespace grox::command_line
 
 int main(int argc, char** argv) {
-    grox::host::CheckStandardOutput();
-    int status = grox::host::Run(grox::host::CommandLineArguments(argc, argv));
-    grox::host::FlushStandardOutput();
+    grox::command_line::CheckStandardOutput();
+    int status = grox::command_line::Run(grox::command_line::CommandLineArguments(argc, argv));
+    grox::command_line::FlushStandardOutput();
     return status;
 }

@@ -7,7 +7,7 @@
 
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -143,4 +143,4 @@ CallOutcome Module::Call(const FunctionInfo& function, const std::vector<Value>&
     return outcome;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -13,7 +13,7 @@
 #include "value.h"
 #include "zel_extender.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 struct FunctionInfo {
     int32_t id = 0;
@@ -73,4 +73,4 @@ private:
     std::vector<FunctionInfo> functions_;
 };
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -7,7 +7,7 @@
 #include "engine/number_characters.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, c
     return std::nullopt;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace grox::host {
+namespace grox::command_line {
 
 // What a warning says of `text` when it holds characters the module ignores that usually
 // mean something it cannot see (a sign or digit it does not read, parentheses, an
@@ -20,4 +20,4 @@ std::optional<std::string> LostMeaning(std::string_view text, char decimal, char
 // an optional "-" and digits with at most one decimal character. Nothing when it is one.
 std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, char thousands);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -3,7 +3,7 @@
 #include "lexer.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -203,4 +203,4 @@ Statement ParseStatement(std::string_view line) {
     return statement;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -11,7 +11,7 @@
 
 #include "syntax.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 // The statement on `line`; throws ScriptError for one that does not parse.
 Statement ParseStatement(std::string_view line);
@@ -20,4 +20,4 @@ Statement ParseStatement(std::string_view line);
 // script's literals, which also fits an integer parameter when it is a whole int32.
 Value NumberLiteral(const std::string& text);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -7,7 +7,7 @@
 #include "help.h"
 #include "line_reader.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -54,4 +54,4 @@ int RunPrompt(Interpreter& interpreter, const Module& module) {
     return 0;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -8,11 +8,11 @@
 #include "module.h"
 #include "script.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 constexpr const char* kPrompt = "grox> ";
 
 // Runs until end of input, `quit` or `exit`; returns 0.
 int RunPrompt(Interpreter& interpreter, const Module& module);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -12,7 +12,7 @@
 #include "syntax.h"
 #include "text.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -314,4 +314,4 @@ bool Interpreter::RunStream(const std::string& source, std::istream& in, bool ke
     return allGood;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -16,7 +16,7 @@
 #include "settings_record.h"
 #include "value.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 // The largest n of x ^ n: the chain runs n - 1 calls.
 constexpr int32_t kExponentLimit = 100000;
@@ -51,4 +51,4 @@ private:
     SettingsRecord settings_;
 };
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -3,7 +3,7 @@
 #include "host/module_state.h"
 #include "host/settings.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -46,4 +46,4 @@ Notation SettingsRecord::Now() const {
     return {stored.decimalChar, stored.groupThousands != 0 ? stored.thousandsChar : '\0'};
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

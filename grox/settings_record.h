@@ -12,7 +12,7 @@
 #include "module.h"
 #include "value.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 class SettingsRecord {
 public:
@@ -41,4 +41,4 @@ private:
     std::string groupingSetAt_;
 };
 
-}  // namespace grox::host
+}  // namespace grox::command_line

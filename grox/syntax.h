@@ -7,7 +7,7 @@
 
 #include "value.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 // An error at a column of the line (1-based; 0 when it belongs to no column).
 struct ScriptError {
@@ -57,4 +57,4 @@ struct Statement {
     int statementLikeComment = 0;
 };
 
-}  // namespace grox::host
+}  // namespace grox::command_line

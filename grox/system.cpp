@@ -7,7 +7,7 @@
 #include <iostream>
 #include <streambuf>
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -128,4 +128,4 @@ void EndForFailedWrite(StandardStream stream, const std::string& reason) {
     std::_Exit(kWriteFailed);
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace grox::host {
+namespace grox::command_line {
 
 // grox's exit status after a write to standard output or error failed or fell short.
 constexpr int kWriteFailed = 2;
@@ -74,4 +74,4 @@ void FlushStandardOutput();
 // Ends grox with kWriteFailed, after the message above when `stream` is standard output.
 [[noreturn]] void EndForFailedWrite(StandardStream stream, const std::string& reason);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

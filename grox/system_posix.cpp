@@ -9,7 +9,7 @@
 
 #include "system.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool WriteStandard(StandardStream stream, std::string_view text, std::string* re
     return true;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -13,7 +13,7 @@
 #include "text.h"
 #include "utf16_windows.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool WriteStandard(StandardStream stream, std::string_view text, std::string* re
     return IsConsole(handle) ? WriteToConsole(handle, text, reason) : WriteFileWhole(handle, text, reason);
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

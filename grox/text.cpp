@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace grox::host {
+namespace grox::command_line {
 
 namespace {
 
@@ -172,4 +172,4 @@ std::string Quoted(std::string_view text) {
     return "\"" + Printable(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

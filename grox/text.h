@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace grox::host {
+namespace grox::command_line {
 
 struct CodePoint {
     char32_t value = 0;
@@ -53,4 +53,4 @@ CaretLines ExcerptWithCaret(std::string_view text, size_t at);
 // The text quoted for a message: "text", or its first bytes and its length past a line's worth.
 std::string Quoted(std::string_view text);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace grox::host {
+namespace grox::command_line {
 
 // text, read in codePage, as UTF-16.
 std::wstring Utf16(std::string_view text, UINT codePage = CP_UTF8);
 std::string Utf8(std::wstring_view wide);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -1,6 +1,6 @@
 #include "value.h"
 
-namespace grox::host {
+namespace grox::command_line {
 
 std::string InNotation(const Value& value, Notation now) {
     if (value.kind != Value::Kind::Number || value.notation == now) return value.text;
@@ -16,4 +16,4 @@ std::string InNotation(const Value& value, Notation now) {
     return text;
 }
 
-}  // namespace grox::host
+}  // namespace grox::command_line

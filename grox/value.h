@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace grox::host {
+namespace grox::command_line {
 
 // The separators a number's text is written with. A number keeps its meaning when the
 // module's separators change: it is rewritten in the notation then in force before it is
@@ -39,4 +39,4 @@ struct Value {
 // other value as it is. "1.234,5" written with "," and "." reads "1234.5" under "." and ",".
 std::string InNotation(const Value& value, Notation now);
 
-}  // namespace grox::host
+}  // namespace grox::command_line

@@ -18,7 +18,7 @@
 #include "grox/text.h"
 #include "grox_run.h"
 
-namespace grox::host {
+namespace grox::command_line {
 namespace {
 
 // The loaded module, once for every in-process test: its settings persist from call to call
@@ -384,4 +384,4 @@ TEST(Messages, QuoteABoundedExcerptOfHugeInput) {
 }
 
 }  // namespace
-}  // namespace grox::host
+}  // namespace grox::command_line
