@@ -29,7 +29,7 @@ Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32
         if (quotient[countQ - 1] == 0) --countQ;
     }
     const int32_t width = std::max(leastDigits, std::min(countQ * kLimbDigits, dividendDigits));
-    LimbsToDigits(quotient, countQ, RegText(q), width);
+    LimbsToDigits(quotient, countQ, RegText(q), width, Instructions::Baseline);
     RegSetLength(q, width);
     return Condition::None;
 }

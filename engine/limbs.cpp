@@ -109,15 +109,11 @@ GROX_VECTORS_512 void LimbsToDigits512(const Limb* limbs, int32_t count, char* d
 
 }  // namespace
 
-void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length) {
-    LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
-}
-
-void LimbsToDigitsWidest(const Limb* limbs, int32_t count, char* digits, int32_t length) {
-    if (Vectors512()) {
+void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length, Instructions instructions) {
+    if (instructions == Instructions::Avx512) {
         LimbsToDigits512(limbs, count, digits, length);
     } else {
-        LimbsToDigits(limbs, count, digits, length);
+        LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
     }
 }
 

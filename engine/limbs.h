@@ -11,6 +11,7 @@
 
 #include "engine/invariant_divide.h"
 #include "engine/capacities.h"
+#include "engine/processor.h"
 
 namespace grox {
 
@@ -33,15 +34,9 @@ inline QuotientAndRemainder SplitAtBase(Wide value) {
 // kMaxLimbs, holds them all.
 int32_t DigitsToLimbs(const char* digits, int32_t length, int32_t zeros, Limb* limbs);
 
-// digits[0, length) := the value of limbs[0, count), right-aligned with leading zeros.
+// digits[0, length) := the value of limbs[0, count), right-aligned with leading zeros, its
+// sixteen-digit pieces written on `instructions`.
 // Precondition: the value has at most `length` digits.
-void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length);
-
-// LimbsToDigits with the sixteen-digit writer on AVX-512's multiply-adds where the processor
-// has it: 12 limbs take 48 ns against 56. Those instructions lower the core's clock for a
-// while (about 6 % here), which costs a long division, whose quotient is written after
-// many microseconds of scalar work, more than the writing saves (the quotient of 2046 by
-// 1023 digits took 8 % longer); so products take this writer, quotients the other.
-void LimbsToDigitsWidest(const Limb* limbs, int32_t count, char* digits, int32_t length);
+void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t length, Instructions instructions);
 
 }  // namespace grox

@@ -34,7 +34,7 @@ int32_t MultiplyMagnitudes(int32_t a, int32_t b, char* product) {
     int32_t countB = DigitsToLimbs(RegText(b), RegLength(b), 0, limbsB);
     int32_t count = countA > 0 && countB > 0 ? countA + countB : 0;
     if (count > 0) MultiplyLimbs(limbsA, countA, limbsB, countB, limbsProduct);
-    LimbsToDigitsWidest(limbsProduct, count, product, width);
+    LimbsToDigits(limbsProduct, count, product, width, WidestInstructions());
     return width;
 }
 

@@ -87,12 +87,12 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
         // digits.
         size_t first = digits.find_first_not_of('0');
         std::string own = first == std::string::npos ? "" : digits.substr(first);
-        for (auto write : {LimbsToDigits, LimbsToDigitsWidest}) {
+        for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
             std::string back(static_cast<size_t>(length), '?');
-            write(limbs.data(), count, back.data(), length);
+            LimbsToDigits(limbs.data(), count, back.data(), length, instructions);
             ASSERT_EQ(back, digits) << "length " << length;
             std::string cut(own.size(), '?');
-            write(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()));
+            LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()), instructions);
             ASSERT_EQ(cut, own) << "length " << length;
         }
     }
