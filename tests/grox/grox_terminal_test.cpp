@@ -136,7 +136,36 @@ TEST(Grox, UsageFitsEightyColumnsAndStatesItsExitStatuses) {
     EXPECT_EQ(run.status, 0);
     ExpectFitsEightyColumns(run.out);
     EXPECT_NE(LanguagePart(run.out), "") << run.out;
-    EXPECT_NE(run.out.find("a write to standard output or error that failed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("output that could not be written"), std::string::npos) << run.out;
+}
+
+// --strict checks the texts the four arithmetic functions receive, called by name or
+// through an operator; the help says both.
+TEST(Grox, UsageSaysStrictCoversTheArithmeticFunctions) {
+    GroxRun run = RunGrox({"--help"});
+    size_t start = run.out.find("  --strict");
+    size_t end = run.out.find("\n  --", start + 1);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    std::string strict = run.out.substr(start, end - start);
+    for (const char* named : {"+ - * /", "grox_Add", "grox_Subtract", "grox_Multiply", "grox_Divide"}) {
+        EXPECT_NE(strict.find(named), std::string::npos) << named << " in " << strict;
+    }
+    GroxRun byName = RunGrox({"--strict", "-e", "grox_Add(\"1/2\", 1)"});
+    EXPECT_EQ(byName.status, 1);
+    EXPECT_NE(byName.err.find("(--strict)"), std::string::npos) << byName.err;
+}
+
+// Every function of the module on a line of its own, a long one going on under its first
+// parameter, each line within 80 columns.
+TEST(Grox, ListFitsEightyColumns) {
+    GroxRun run = RunGrox({"--list"});
+    EXPECT_EQ(run.status, 0);
+    ExpectFitsEightyColumns(run.out);
+    EXPECT_NE(run.out.find("grox_add(a, b)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal,\n"
+                           "                thousands)\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // grox on a pseudo-terminal as standard input and error; standard output is the terminal
