@@ -1,5 +1,6 @@
 // grox at its edges: output that cannot be written, the prompt when standard output is
-// redirected, the command line read whole, and help that fits a terminal.
+// redirected, the command line read whole, help that fits a terminal, and the module the
+// development grox loads.
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
@@ -63,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(Grox, FailedWrites, testing::ValuesIn(kWriteCases),
 TEST(Grox, WritesThatWorkKeepTheScriptsStatus) {
     EXPECT_EQ(RunGrox({"-"}, LongOutputThenAnError()).status, 1);
     EXPECT_EQ(RunGrox({"-e", "1"}, "", {}, {"/dev/null", "/dev/null"}).status, 0);
+}
+
+// The development grox loads the module built beside it, whatever is installed where the
+// build would install it: the dynamic loader names the file it opens.
+TEST(Grox, DevelopmentGroxLoadsTheModuleBesideIt) {
+    const std::string program = GROX_PROGRAM;
+    const std::string beside = program.substr(0, program.rfind('/') + 1) + "libgroxmath.so";
+    GroxRun run = RunGrox({"-e", "grox_Add(1, 2)"}, "", {"LD_DEBUG=files"});
+    EXPECT_EQ(run.out, "3\n");
+    EXPECT_NE(run.err.find("file=" + beside + " "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("groxmath/libgroxmath.so"), std::string::npos) << run.err;
 }
 
 // Every option is read before any is acted on.
