@@ -81,7 +81,8 @@ const ScriptCase kScripts[] = {
     {"list", {"--list"}, "",
      "grox_getlasterror()\ngrox_extenderinfo(n)\ngrox_add(a, b)\ngrox_subtract(a, b)\n"
      "grox_multiply(a, b)\ngrox_divide(dividend, divisor)\n"
-     "grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)\ngrox_decimal(n)\n"
+     "grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal,\n                thousands)\n"
+     "grox_decimal(n)\n"
      "grox_thousands(n)\n",
      "", 0},
     {"info", {"--info"}, "", "module: VIRUZIZ Extender\nversion: 44002\ninterface: 4\nfunctions: 9\n", "", 0},
