@@ -86,14 +86,14 @@ std::string LocaleSeparator(const std::string& text) {
 // Where the `which` ("decimal" or "thousands") character came from, as a message says it
 // after the character: "set at -e:1", "set at -e:1 from the system's locale", "set at the
 // first initialisation and kept at -e:2 (the system's locale's thousands separator is
-// U+202F, 3 bytes, and the module takes only one of one byte)".
+// U+202F, 3 bytes, and the module takes only a one-byte separator)".
 std::string Origin(const SeparatorOrigin& origin, const std::string& which) {
     std::string said = "set at " + origin.setAt + (origin.fromLocale ? " from the system's locale" : "");
     if (origin.keptAt.empty()) return said;
-    said += " and kept at " + origin.keptAt + " (the system's locale ";
-    if (!origin.localeText || origin.localeText->empty()) return said + "gives no " + which + " separator)";
+    said += " and kept at " + origin.keptAt + " (the system's locale";
+    if (!origin.localeText || origin.localeText->empty()) return said + " gives no " + which + " separator)";
     return said + "'s " + which + " separator is " + LocaleSeparator(*origin.localeText) +
-           ", and the module takes only one of one byte)";
+           ", and the module takes only a one-byte separator)";
 }
 
 // "the decimal character "5", set at -e:1, is a digit": a separator, where it came from and
