@@ -348,18 +348,37 @@ TEST(Grox, LiteralsFollowTheModulesDecimalCharacter) {
         << unusable.err;
 }
 
+// A UTF-8 locale compiled for a test, such as "de_DE", in a folder of the test's own that
+// it removes when done: the environment that runs grox under it, or nothing when localedef
+// cannot compile it.
+class CompiledLocale {
+public:
+    explicit CompiledLocale(const std::string& name) : folder_(testing::TempDir() + "grox_" + name + "_" + std::to_string(getpid())) {
+        std::string command = "mkdir -p " + folder_ + " && localedef -i " + name + " -f UTF-8 " + folder_ + "/" + name +
+                              ".UTF-8 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        // glibc keeps the locale data it loads from LOCPATH for the life of the process, which
+        // LeakSanitizer would report as a leak.
+        std::string suppressions = folder_ + "/leaks.supp";
+        std::ofstream(suppressions) << "leak:argz_add_sep\n";
+        environment_ = {"LOCPATH=" + folder_, "LC_ALL=" + name + ".UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions};
+    }
+    ~CompiledLocale() { std::system(("rm -rf " + folder_).c_str()); }
+
+    const std::vector<std::string>& Environment() const { return environment_; }
+
+private:
+    std::string folder_;
+    std::vector<std::string> environment_;
+};
+
 // The system's separators, from a German locale compiled for the test: "," and ".".
 TEST(Grox, LiteralsFollowTheSystemsSeparators) {
-    std::string locales = testing::TempDir() + "grox_locales_" + std::to_string(getpid());
-    std::string command = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
-    // glibc keeps the locale data it loads from LOCPATH for the life of the process, which
-    // LeakSanitizer would report as a leak.
-    std::string suppressions = locales + "/leaks.supp";
-    std::ofstream(suppressions) << "leak:argz_add_sep\n";
+    CompiledLocale german("de_DE");
+    if (german.Environment().empty()) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
     GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 0, \"\", \"\")", "-e", "grox_Multiply(\"1.000,10\", 0.5)", "-e",
                            "2.5 + 0"},
-                          "", {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions});
+                          "", german.Environment());
     EXPECT_EQ(run.out, "500,05\n2,5\n") << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
 }
@@ -368,14 +387,10 @@ TEST(Grox, LiteralsFollowTheSystemsSeparators) {
 // the module keeps the thousands character it had and takes only the decimal character ",".
 // grox names the separator that could not be used and where the kept one came from.
 TEST(Grox, SettingsRefusalNamesTheLocalesSeparatorThatWasNotTaken) {
-    std::string locales = testing::TempDir() + "grox_french_" + std::to_string(getpid());
-    std::string command = "mkdir -p " + locales + " && localedef -i fr_FR -f UTF-8 " + locales + "/fr_FR.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile fr_FR (Debian package locales)";
-    std::string suppressions = locales + "/leaks.supp";
-    std::ofstream(suppressions) << "leak:argz_add_sep\n";
+    CompiledLocale french("fr_FR");
+    if (french.Environment().empty()) GTEST_SKIP() << "localedef cannot compile fr_FR (Debian package locales)";
     GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 1, 0, \"\", \"\")", "-e", "grox_Add(1, 1)"}, "",
-                          {"LOCPATH=" + locales, "LC_ALL=fr_FR.UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions});
-    std::system(("rm -rf " + locales).c_str());
+                          french.Environment());
     const std::string refusal =
         "with thousands grouping on (set at -e:1), the thousands character \",\", set at the first initialisation and kept at "
         "-e:1 (the system's locale's thousands separator is U+202F, 3 bytes, and the module takes only a one-byte separator), "
