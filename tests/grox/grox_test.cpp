@@ -361,7 +361,8 @@ public:
         // LeakSanitizer would report as a leak.
         std::string suppressions = folder_ + "/leaks.supp";
         std::ofstream(suppressions) << "leak:argz_add_sep\n";
-        environment_ = {"LOCPATH=" + folder_, "LC_ALL=" + name + ".UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions};
+        environment_ = {"LOCPATH=" + folder_, "LC_ALL=" + name + ".UTF-8",
+                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions};
     }
     ~CompiledLocale() { std::system(("rm -rf " + folder_).c_str()); }
 
