@@ -441,11 +441,16 @@ void CarryQuotient(const Limb* q, int32_t steps, Limb* quotient) {
     assert(carry == 0);  // the quotient has `steps` limbs
 }
 
-// Long division in base 10^18, one quotient limb per step, on signed 128-bit limbs whose
-// carries wait, so that the columns of a step do not wait on each other: normalise, the
-// steps (estimate, multiply and subtract, reduce), correct, and the quotient limbs carried.
-int32_t DivideLong(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient,
-                   Instructions instructions) {
+}  // namespace
+
+int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient,
+                    Instructions instructions) {
+    assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
+    if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
+    if (countV <= kShortDivisorLimbs) return DivideByShort(u, countU, v, countV, quotient);
+
+    // Long division in base 10^18, one quotient limb per step, on signed 128-bit limbs whose
+    // carries wait, so that the columns of a step do not wait on each other.
     SignedWide vn[kMaxLimbs + 1];
     Limb divisor[kMaxLimbs];
     SignedWide w[kMaxLimbs + 1];  // the running remainder
@@ -456,16 +461,6 @@ int32_t DivideLong(const Limb* u, int32_t countU, const Limb* v, int32_t countV,
     const int32_t inexact = Correct(w, vn, countV, q);
     CarryQuotient(q, steps, quotient);
     return inexact;
-}
-
-}  // namespace
-
-int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient,
-                    Instructions instructions) {
-    assert(countV >= 1 && v[countV - 1] != 0 && countU >= countV && countU <= kMaxLimbs);
-    if (countV == 1) return DivideBySmall(u, countU, v[0], quotient);
-    if (countV <= kShortDivisorLimbs) return DivideByShort(u, countU, v, countV, quotient);
-    return DivideLong(u, countU, v, countV, quotient, instructions);
 }
 
 }  // namespace grox
