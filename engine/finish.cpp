@@ -225,16 +225,16 @@ void LayRaiseOver(int32_t raisedAt, int32_t end, int32_t integerDigits, char* di
 
 // FinishResult's one road, compiled twice: inline in FinishResult for the results that are
 // neither grouped nor shorter than their scale, most of them, so that the compiler drops
-// the steps those skip; and in FinishAny for every result.
-[[gnu::always_inline]] inline Condition Finish(const RawResult& raw, const NumberFormat& format, char* out) {
+// the steps those skip; and in LayOutAndWriteAny for every result.
+[[gnu::always_inline]] inline Condition LayOutAndWrite(const RawResult& raw, const NumberFormat& format, char* out) {
     const Layout layout = LayOut(raw, format);
     if (layout.length > kTextLimit) return Condition::ResultTooLong;
     WriteFinished(layout, format, raw.negative, out);
     return Condition::None;
 }
 
-[[gnu::noinline]] Condition FinishAny(const RawResult& raw, const NumberFormat& format, char* out) {
-    return Finish(raw, format, out);
+[[gnu::noinline]] Condition LayOutAndWriteAny(const RawResult& raw, const NumberFormat& format, char* out) {
+    return LayOutAndWrite(raw, format, out);
 }
 
 }  // namespace
@@ -246,8 +246,8 @@ int64_t FewestFinishedCharacters(int64_t integerDigits, bool negative, const Num
 
 Condition FinishResult(const RawResult& raw, const NumberFormat& format, char* out) {
     assert(out != raw.digits);
-    if (!format.groupThousands && raw.length >= raw.scale) return Finish(raw, format, out);
-    return FinishAny(raw, format, out);
+    if (!format.groupThousands && raw.length >= raw.scale) return LayOutAndWrite(raw, format, out);
+    return LayOutAndWriteAny(raw, format, out);
 }
 
 }  // namespace grox
