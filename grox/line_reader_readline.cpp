@@ -180,8 +180,13 @@ Read LineReader::ReadStatement(std::string* line, std::string* failure) {
             break;
         }
     }
-    if (outcome == Read::Failed) *failure = std::string("grox: cannot read <stdin>: ") + std::strerror(readError);
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    if (outcome == Read::Failed) {
+        // A terminal that cannot be read is usually gone, and cannot be written either: the
+        // failed read is what ended the session.
+        *failure = std::string("grox: cannot read <stdin>: ") + std::strerror(readError);
+        return outcome;
+    }
     CheckPromptWritten(state_->terminal);
     if (outcome == Read::Line && !line->empty()) {
         add_history(line->c_str());

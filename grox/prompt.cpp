@@ -46,7 +46,6 @@ int RunPrompt(Interpreter& interpreter, const Module& module) {
             if (read == Read::End) break;
             if (read == Read::Cancelled) continue;
             if (read == Read::Failed) {
-                terminal << '\n';
                 std::cerr << failure << '\n';
                 return kReadFailed;
             }
