@@ -35,7 +35,7 @@ public:
     Statement Parse() {
         Statement statement;
         if (Peek().kind == Token::Kind::End) return statement;
-        if ((IsKeyword(Peek(), "quit") || IsKeyword(Peek(), "exit")) && Peek(1).kind == Token::Kind::End) {
+        if (Peek(1).kind == Token::Kind::End && (IsKeyword(Peek(), "quit") || IsKeyword(Peek(), "exit"))) {
             statement.kind = Statement::Kind::Quit;
             return statement;
         }

@@ -8,8 +8,9 @@ namespace grox::command_line {
 
 namespace {
 
-// How much one read asks for.
-constexpr size_t kBlockBytes = 64 * 1024;
+// How much one read asks for: small enough that the block and the lines taken from it stay
+// in the processor's first-level cache.
+constexpr size_t kBlockBytes = 16 * 1024;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
@@ -68,17 +69,21 @@ bool ScriptLines::Fill() {
     if (file_ == nullptr) {
         raw_.append(unread_);
         inputEnded_ = true;
-    } else {
-        chunk_.resize(kBlockBytes);
-        std::ptrdiff_t count = file_->Read(chunk_.data(), chunk_.size(), &reason_);
-        if (count < 0) {
-            stop_ = Stop::ReadFailed;
-            return false;
-        }
-        raw_.append(chunk_, 0, static_cast<size_t>(count));
-        inputEnded_ = count == 0;
+        Decode();
+        return true;
     }
-    Decode();
+    // UTF-8 is read straight into the text, anything else decoded into it.
+    std::string& block = encoding_ == Encoding::Utf8 ? text_ : raw_;
+    size_t before = block.size();
+    block.resize(before + kBlockBytes);
+    std::ptrdiff_t count = file_->Read(block.data() + before, kBlockBytes, &reason_);
+    block.resize(before + static_cast<size_t>(count > 0 ? count : 0));
+    if (count < 0) {
+        stop_ = Stop::ReadFailed;
+        return false;
+    }
+    inputEnded_ = count == 0;
+    if (encoding_ != Encoding::Utf8) Decode();
     return true;
 }
 

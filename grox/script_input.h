@@ -69,7 +69,6 @@ private:
     Encoding encoding_ = Encoding::Unknown;
     bool inputEnded_ = false;     // the last byte has been read
     bool invalidAhead_ = false;   // text_ ends where the input's UTF-16 is invalid
-    std::string chunk_;           // a block as read
     std::string raw_;             // bytes read but not yet decoded
     std::string text_;            // decoded text, from position_ not yet given as lines
     size_t position_ = 0;

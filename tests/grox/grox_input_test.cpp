@@ -346,8 +346,8 @@ TEST(Utf16, AnOddByteCountIsAnErrorAtTheLastLine) {
     EXPECT_EQ(run.status, 1);
 }
 
-// Blocks are read 64 KiB at a time: a surrogate pair split between two blocks, and a long
-// line across several, are read whole.
+// The input is read in blocks: a surrogate pair that straddles byte 65536, a block boundary
+// for blocks of any power of two up to that, is read whole.
 TEST(Utf16, APairAcrossABlockBoundaryIsReadWhole) {
     for (size_t filler = 32760; filler < 32770; ++filler) {
         std::u16string text = u"x = \"" + std::u16string(filler, u'a') + u"\U0001D7D9\"\nprint grox_Add(1, 2)\n";
