@@ -172,3 +172,5 @@ bench:
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target arithmetic_bench
 	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.1 --benchmark_repetitions=5 \
 		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=false $(BENCH_FLAGS)
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target grox_input_bench
+	$(BUILD_BENCH)/bin/grox_input_bench

@@ -1,6 +1,5 @@
 #include "script.h"
 
-#include <istream>
 #include <optional>
 #include <ostream>
 
@@ -32,17 +31,17 @@ std::string Interpreter::Shown(const Value& value) const {
                   DiagnoseArithmetic('+', settings_, text, "0").cause};
 }
 
-bool Interpreter::RunLine(const std::string& source, int lineNumber, const std::string& line) {
+bool Interpreter::RunLine(const std::string& source, std::int64_t lineNumber, const std::string& line) {
     std::string where = source + ":" + std::to_string(lineNumber);
     Statement statement;
     try {
-        statement = ParseStatement(line);
+        Caller caller(module_, settings_, err_, where, strict_);
+        Evaluator evaluator(module_, variables_, caller);
+        statement = ParseStatement(line, [&](const Expression& chain) { return evaluator.Evaluate(chain); });
         if (statement.statementLikeComment != 0) {
             err_ << where << ":" << statement.statementLikeComment
                  << ": warning: the text after ';' is a comment, not a statement; put each statement on a line of its own\n";
         }
-        Caller caller(module_, settings_, err_, where, strict_);
-        Evaluator evaluator(module_, variables_, caller);
         std::vector<Value> values;
         for (const auto& expression : statement.expressions) values.push_back(evaluator.Evaluate(*expression));
         switch (statement.kind) {
@@ -81,16 +80,11 @@ bool Interpreter::RunLine(const std::string& source, int lineNumber, const std::
     return false;
 }
 
-bool Interpreter::RunStream(const std::string& source, std::istream& in, bool keepGoing, int* linesBefore) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    int lines = 0;
-    int* lineNumber = linesBefore != nullptr ? linesBefore : &lines;
+bool Interpreter::RunStream(ScriptLines& lines, bool keepGoing) {
     bool allGood = true;
     std::string line;
-    for (bool first = true; !quitting_ && std::getline(in, line); first = false) {
-        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (RunLine(source, ++*lineNumber, line)) continue;
+    while (!quitting_ && lines.Next(&line)) {
+        if (RunLine(lines.Source(), lines.Number(), line)) continue;
         allGood = false;
         if (!keepGoing) break;
     }

@@ -7,12 +7,14 @@
 // passed or printed (value.h). A bare number literal prints as the module writes it, and a
 // line that prints one the module would refuse to write fails.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "evaluator.h"
 #include "module.h"
+#include "script_input.h"
 #include "settings_record.h"
 #include "value.h"
 
@@ -26,12 +28,10 @@ public:
     Interpreter(Module& module, std::ostream& out, std::ostream& err, bool strict = false);
 
     // Runs one line; reports an error and returns false if it fails.
-    bool RunLine(const std::string& source, int lineNumber, const std::string& line);
-    // Runs every line of `in` (a UTF-8 byte-order mark first is skipped); stops at the first
-    // failing line unless keepGoing, and at quit or exit. Returns false if any line failed.
-    // Lines are numbered from *linesBefore + 1, which is left at the last line's number, so
-    // that one source can come in several streams (-e options); by default from 1.
-    bool RunStream(const std::string& source, std::istream& in, bool keepGoing, int* linesBefore = nullptr);
+    bool RunLine(const std::string& source, std::int64_t lineNumber, const std::string& line);
+    // Runs the lines of `lines` until they stop (lines.Stopped() says why), a line fails
+    // unless keepGoing, or quit or exit runs. Returns false if any line failed.
+    bool RunStream(ScriptLines& lines, bool keepGoing);
 
     // Whether a quit or exit statement has run: the caller runs no more input.
     bool Quitting() const { return quitting_; }
