@@ -61,12 +61,12 @@ GROX_VECTORS_512 void WriteFifteens(const uint64_t* limbs, int32_t count, char* 
     int32_t i = 0;
     // Each limb is written as the sixteen digits that end at its end: their first, a zero,
     // is written over by the next limb, or is a leading zero of the whole.
-    for (; i < count && end >= kSixteenDigits; ++i, end -= kFifteenDigits) WriteSixteenDigits512(out + end - kSixteenDigits, limbs[i]);
+    for (; i < count && end >= kSixteenDigits; ++i, end -= kFifteenDigits) WriteSixteenDigitsAvx512(out + end - kSixteenDigits, limbs[i]);
     if (end == 0) return;
     if (i < count) {
         // A limb that only partly fits, under 10^end.
         char sixteen[kSixteenDigits];
-        WriteSixteenDigits512(sixteen, limbs[i]);
+        WriteSixteenDigitsAvx512(sixteen, limbs[i]);
         std::memcpy(out, sixteen + kSixteenDigits - end, static_cast<size_t>(end));
         return;
     }

@@ -104,7 +104,7 @@ template <void (*writeSixteen)(char*, uint64_t)>
 }
 
 GROX_VECTORS_512 void LimbsToDigits512(const Limb* limbs, int32_t count, char* digits, int32_t length) {
-    LimbsToDigitsBy<WriteSixteenDigits512>(limbs, count, digits, length);
+    LimbsToDigitsBy<WriteSixteenDigitsAvx512>(limbs, count, digits, length);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
     if (instructions == Instructions::Avx512) {
         LimbsToDigits512(limbs, count, digits, length);
     } else {
-        LimbsToDigitsBy<WriteSixteenDigits>(limbs, count, digits, length);
+        LimbsToDigitsBy<WriteSixteenDigitsBaseline>(limbs, count, digits, length);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/limb_multiply.h"
 #include "engine/limb_multiply512.h"
 #include "engine/limbs.h"
-#include "engine/processor.h"
+#include "engine_support.h"
 
 namespace grox::test {
 namespace {
@@ -87,7 +87,7 @@ TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
         // digits.
         size_t first = digits.find_first_not_of('0');
         std::string own = first == std::string::npos ? "" : digits.substr(first);
-        for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+        for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
             std::string back(static_cast<size_t>(length), '?');
             LimbsToDigits(limbs.data(), count, back.data(), length, instructions);
             ASSERT_EQ(back, digits) << "length " << length;
@@ -167,7 +167,7 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             }
             mpz_tdiv_qr(q, r, u, v);
             // Both ways of the long division's multiplications.
-            for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+            for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
                     DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
@@ -217,7 +217,7 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
                 }
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
-                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestInstructions());
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestWay());
                 mpz_tdiv_qr(q, r, u, v);
                 for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
                 ToMpz(got, quotient);
@@ -253,7 +253,7 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
 }
 
 TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
-    if (!Vectors512()) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
+    if (!ProcessorRuns(Instructions::Avx512)) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
     mpz_t a, b, p;
     mpz_inits(a, b, p, nullptr);
     auto check = [&](const std::string& x, const std::string& y) {
