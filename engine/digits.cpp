@@ -125,7 +125,9 @@ template <void (*writeDigit)(char*, uint64_t), int32_t width>
 // The writers of whole raw results on each way, each compiled as one function with its
 // sixteen-digit writes inlined: a call for each piece costs a short product more than the
 // writing.
-GROX_VECTORS_512 void WordDigitsAvx512(char* out, uint64_t value) { SixteenDigitsBy<EightDigitsInHalvesAvx512>(out, value); }
+GROX_VECTORS_512 void WordDigitsAvx512(char* out, uint64_t value) {
+    SixteenDigitsBy<EightDigitsInHalvesAvx512>(out, value);
+}
 
 GROX_VECTORS_512 int32_t WideDigitsAvx512(Wide value, char* out) {
     return WideDigitsBy<SixteenDigitsBy<EightDigitsInHalvesAvx512>, WriteSixteenDigitsAvx512>(value, out);

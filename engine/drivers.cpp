@@ -38,7 +38,8 @@ void Add(const PreparedOperands& operands, Instructions way) {
 // |A| - |B|, or |B| - |A| when `reversed`; a negative difference flips resultNegative.
 void Subtract(const PreparedOperands& operands, bool reversed, Instructions way) {
     bool exchanged = operands.inWords
-                         ? SubtractWords(Low(reversed ? operands.b : operands.a), Low(reversed ? operands.a : operands.b), kResult, way)
+                         ? SubtractWords(Low(reversed ? operands.b : operands.a), Low(reversed ? operands.a : operands.b),
+                                         kResult, way)
                          : SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult);
     if (exchanged) workArea->resultNegative = !workArea->resultNegative;
 }

@@ -185,7 +185,8 @@ bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r, Instructio
     const QuotientAndRemainder high = DivideTwoWords(High(top), Low(top), b);
     const Wide rest = Wide{high.remainder} * kTenToSixteen + bottom;
     const QuotientAndRemainder low = DivideTwoWords(High(rest), Low(rest), b);
-    RegSetLength(r, WriteSixteensDigits({high.quotient, low.quotient}, RegText(r), WriterWay(WrittenResult::WordQuotient, way)));
+    const Instructions writer = WriterWay(WrittenResult::WordQuotient, way);
+    RegSetLength(r, WriteSixteensDigits({high.quotient, low.quotient}, RegText(r), writer));
     workArea->inexact = low.remainder == 0 ? 0 : 1;
     return true;
 }
