@@ -100,6 +100,18 @@ test-windows: windows
 	@# The server may have ended on its own after the last Wine test; then there is nothing to kill.
 	-$(WINE_ENV) wineserver --kill 2>/dev/null
 
+# The shipped library's tests and the module tests with the oracle on an emulated processor
+# with nothing past SSE4.2 (qemu-user), which stops with SIGILL at any wider instruction: the
+# baseline way, and everything the module runs before choosing it, on a processor without
+# AVX-512. (The module tests' fake processor gives the emulated processor's own answer.)
+EMULATED_CPU ?= Nehalem-v1
+
+.PHONY: test-emulated
+
+test-emulated: build
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/shipped_module_tests
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/module_tests
+
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report.
 BUILD_SANITIZE ?= build-sanitize

@@ -48,7 +48,7 @@ uint64_t AtLeast(uint64_t x, uint64_t y) { return (y - 1 - x) >> 63; }
 
 }  // namespace
 
-GROX_VECTORS_512 void MultiplyDigits512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product) {
+GROX_VECTORS_512 void MultiplyDigitsAvx512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product) {
     assert(lengthA >= 1 && lengthA <= kRegisterCapacity && lengthB >= 1 && lengthB <= kRegisterCapacity);
     alignas(64) uint64_t limbsA[kMaxFifteens];
     // The second factor with kLanes zero limbs on either side: a block reads the kLanes limbs

@@ -116,7 +116,7 @@ template <int32_t digitsPerLimb, void (*writeSixteen)(char*, uint64_t)>
 
 template <int32_t digitsPerLimb>
 GROX_VECTORS_512 void LimbsToDigitsAvx512(const Limb* limbs, int32_t count, char* digits, int32_t length) {
-    LimbsToDigitsBy<digitsPerLimb, WriteSixteenDigits512>(limbs, count, digits, length);
+    LimbsToDigitsBy<digitsPerLimb, WriteSixteenDigitsAvx512>(limbs, count, digits, length);
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void LimbsToDigits(const Limb* limbs, int32_t count, char* digits, int32_t lengt
     if (instructions == Instructions::Avx512) {
         LimbsToDigitsAvx512<digitsPerLimb>(limbs, count, digits, length);
     } else {
-        LimbsToDigitsBy<digitsPerLimb, WriteSixteenDigits>(limbs, count, digits, length);
+        LimbsToDigitsBy<digitsPerLimb, WriteSixteenDigitsBaseline>(limbs, count, digits, length);
     }
 }
 

@@ -27,7 +27,11 @@ Operation OperationOf(char op) {
     }
 }
 
-using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels);
+using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels, Instructions);
+
+// The engine's way for grox's explanations: the baseline, which every processor runs; every
+// way gives the same texts and verdicts.
+constexpr Instructions kExplainingWay = Instructions::Baseline;
 
 Driver DriverOf(Operation operation) {
     switch (operation) {
@@ -110,7 +114,7 @@ std::string Digits(int32_t n, const char* what) { return std::to_string(n) + " "
 std::optional<std::string> WrittenByTheModule(const SettingsRecord& record, const std::string& number) {
     OpenWorkArea();
     char result[kRegisterBytes];
-    if (DoAdd(record.Stored(), number.c_str(), "0", result, Kernels::Fitting) != Condition::None) return std::nullopt;
+    if (DoAdd(record.Stored(), number.c_str(), "0", result, Kernels::Fitting, kExplainingWay) != Condition::None) return std::nullopt;
     return std::string(result);
 }
 
@@ -184,7 +188,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     NumberFormat format;
     ResolveSettings(stored, &format);
     PreparedOperands prepared;
-    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), Kernels::Fitting, &prepared) != Condition::None) {
+    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), Kernels::Fitting, kExplainingWay, &prepared) != Condition::None) {
         std::string fixed = format.fixedPlaces != kFloating ? ", fixed places " + std::to_string(format.fixedPlaces) : "";
         if (operation == Operation::Divide) {
             return {Refusal::Extended,
@@ -201,7 +205,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     }
 
     char result[kRegisterBytes];
-    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result, Kernels::Fitting)) {
+    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result, Kernels::Fitting, kExplainingWay)) {
         case Condition::ResultTooLong:
             return {Refusal::ResultTooLong,
                     {"cause: the result would be longer than " + std::to_string(kTextLimit) + " characters"}};

@@ -59,7 +59,7 @@ protected:
 // word kernels of a product take, of a sum, and of none.
 void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) {
     Reading expected = ReadByCharacters(text, decimal);
-    for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+    for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
         for (int32_t valueDigits : {kWideDigits, 15, 0}) {
             // Lanes that no reading has: a reader that left them would show.
             Operand operand{};

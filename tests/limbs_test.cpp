@@ -16,7 +16,7 @@
 #include "engine/limb_multiply.h"
 #include "engine/limb_multiply512.h"
 #include "engine/limbs.h"
-#include "engine/processor.h"
+#include "engine_support.h"
 #include "engine/wide.h"
 
 namespace grox::test {
@@ -107,7 +107,7 @@ void CheckConversionAtEveryLength(uint64_t seed) {
         // the value's own digits.
         size_t first = digits.find_first_not_of('0');
         std::string own = first == std::string::npos ? "" : digits.substr(first);
-        for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+        for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
             for (const std::string& want : {digits, own}) {
                 constexpr size_t kGuard = 16;
                 std::string back(kGuard + want.size() + kGuard, '#');
@@ -192,7 +192,7 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             }
             mpz_tdiv_qr(q, r, u, v);
             // Both ways of the long division's multiplications.
-            for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+            for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
                     DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
@@ -242,7 +242,7 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
                 }
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
-                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestInstructions());
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestWay());
                 mpz_tdiv_qr(q, r, u, v);
                 for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
                 ToMpz(got, quotient);
@@ -297,7 +297,7 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
 }
 
 TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
-    if (!Vectors512()) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
+    if (!ProcessorRuns(Instructions::Avx512)) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
     mpz_t a, b, p;
     mpz_inits(a, b, p, nullptr);
     auto check = [&](const std::string& x, const std::string& y) {
@@ -305,7 +305,7 @@ TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
         constexpr size_t kGuard = 64;
         const size_t width = x.size() + y.size();
         std::string product(kGuard + width + kGuard, '#');
-        MultiplyDigits512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
+        MultiplyDigitsAvx512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
                           product.data() + kGuard);
         mpz_set_str(a, x.c_str(), 10);
         mpz_set_str(b, y.c_str(), 10);
