@@ -286,6 +286,23 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
         check(nines, std::vector<Limb>(static_cast<size_t>(kMaxLimbs), kLimbBase - 1), "all nines by the longest");
         check(power, nines, "a power of the base by all nines");
         check(std::vector<Limb>(static_cast<size_t>(countA), 0), nines, "zero limbs by all nines");
+        // Equal counts, in pairs of limbs: the largest sums of a pair's limbs next to sums of
+        // zeros, a half of nines and a half of zeros, and nines and zeros in turn.
+        std::vector<Limb> lowNines(static_cast<size_t>(countA));
+        std::vector<Limb> highNines(static_cast<size_t>(countA));
+        std::vector<Limb> inTurn(static_cast<size_t>(countA));
+        for (int32_t i = 0; i < countA; ++i) {
+            const auto at = static_cast<size_t>(i);
+            lowNines[at] = i < countA / 2 ? kLimbBase - 1 : 0;
+            highNines[at] = i < countA / 2 ? 0 : kLimbBase - 1;
+            inTurn[at] = i % 2 == 0 ? kLimbBase - 1 : 0;
+        }
+        lowNines.back() = 1;
+        inTurn.back() = 1;
+        check(lowNines, highNines, "a low half of nines by a high half of nines");
+        check(highNines, highNines, "a high half of nines squared");
+        check(inTurn, nines, "nines and zeros in turn by all nines");
+        check(inTurn, inTurn, "nines and zeros in turn squared");
         for (int round = 0; round < 20; ++round) {
             int32_t countB = round < 3 ? countA + round - 1 : 1 + static_cast<int32_t>(rng() % kMaxLimbs);
             if (countB < 1 || countB > kMaxLimbs || round == 3) countB = kMaxLimbs;
