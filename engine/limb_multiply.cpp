@@ -86,22 +86,40 @@ void MultiplyPairs(const Limb* a, const Limb* b, int32_t count, Limb* product) {
         own[i] = Wide{a[i]} * b[i];
         ownBefore[i + 1] = ownBefore[i] + own[i];
     }
-    Wide carry = 0;
-    for (int32_t k = 0; k < 2 * count; ++k) {
+    auto column = [&](int32_t k) {
         const int32_t first = k < count ? 0 : k - count + 1;
         const int32_t last = k < count ? k : count - 1;
         // Less the own products of every limb the column's pairs cover; one limb, k / 2, is
         // paired with itself instead, and its own product counts once.
-        Wide column = ownBefore[first] - ownBefore[last + 1];
-        if (k % 2 == 0 && k / 2 < count) column += 2 * own[k / 2];
+        Wide sum = ownBefore[first] - ownBefore[last + 1];
+        if (k % 2 == 0 && k / 2 < count) sum += 2 * own[k / 2];
         const int32_t pairs = (last - first + 1) / 2;
 #pragma GCC unroll 4
         for (int32_t t = 0; t < pairs; ++t) {
             const LimbPair sums = limbs[first + t] + limbs[last - t];
-            column += Wide{sums[0]} * sums[1];
+            sum += Wide{sums[0]} * sums[1];
         }
-        PassOn(column, &carry, &product[k]);
+        return sum;
+    };
+    // Two chains of carries, through the low half's columns and through the high half's,
+    // side by side, so that neither waits for the other's divisions; the low half's last
+    // carry is added in at the high half's first limb at the end.
+    Wide low = 0;
+    Wide high = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const Wide lowColumn = column(k);
+        const Wide highColumn = column(count + k);
+        low = TakeLimb(lowColumn, low, &product[k]);
+        high = TakeLimb(highColumn, high, &product[count + k]);
     }
+    assert(high == 0);
+    // A carry is under 2^128 / base, so that with a limb it splits at the base in one step.
+    for (int32_t k = count; low != 0 && k < 2 * count; ++k) {
+        QuotientAndRemainder split = SplitAtBase(low + product[k]);
+        product[k] = split.remainder;
+        low = split.quotient;
+    }
+    assert(low == 0);
 }
 
 }  // namespace
