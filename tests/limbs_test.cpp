@@ -313,6 +313,50 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
     mpz_clears(a, b, p, got, nullptr);
 }
 
+// Factors {t, ..., t, x} of n limbs by n nines (and by n + 1 nines), t and x found so
+// that column n - 1 with its carry has a top word of just `multiple` times the base: the
+// column's top word is divided first, and its remainder there is zero.
+TEST(Limbs, MultiplicationOfAColumnWhoseTopWordIsAMultipleOfTheBase) {
+    struct Case {
+        int32_t count;
+        uint64_t multiple;
+        Limb t;
+        Limb x;
+    };
+    const Case cases[] = {{19, 1, 999999999999999999u, 446744073709551635u},
+                          {20, 1, 970881267037344821u, 18},
+                          {57, 3, 988218432520154550u, 49},
+                          {114, 1, 163245522776190722u, 31},
+                          {114, 6, 979473136657144333u, 68}};
+    mpz_t a, b, p, got;
+    mpz_inits(a, b, p, got, nullptr);
+    for (const Case& c : cases) {
+        std::vector<Limb> x(static_cast<size_t>(c.count), c.t);
+        x.back() = c.x;
+        for (int32_t countB : {c.count, c.count + 1}) {
+            if (countB > kMaxLimbs) continue;
+            const std::vector<Limb> nines(static_cast<size_t>(countB), kLimbBase - 1);
+            // The column and its carry as the kernels see them.
+            Wide carry = 0;
+            Wide column = 0;
+            for (int32_t k = 0; k < c.count; ++k) {
+                column = carry;
+                for (int32_t i = 0; i <= k; ++i) column += Wide{x[static_cast<size_t>(i)]} * (kLimbBase - 1);
+                carry = column / kLimbBase;
+            }
+            ASSERT_EQ(High(column), c.multiple * kLimbBase) << c.count << " limbs";
+            std::vector<Limb> product(static_cast<size_t>(c.count + countB));
+            MultiplyLimbs(x.data(), c.count, nines.data(), countB, product.data());
+            ToMpz(a, x);
+            ToMpz(b, nines);
+            mpz_mul(p, a, b);
+            ToMpz(got, product);
+            ASSERT_EQ(mpz_cmp(got, p), 0) << c.count << " by " << countB << " limbs";
+        }
+    }
+    mpz_clears(a, b, p, got, nullptr);
+}
+
 TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
     if (!Vectors512()) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
     mpz_t a, b, p;
