@@ -26,39 +26,12 @@ uint64_t TakeLimb(Wide column, Limb* limb) {
 constexpr Wide kLargestWideCarry = (Wide{1} << 127) / kLimbBase;
 static_assert(kMaxLimbs * kLargestTerm + kLargestWideCarry < Wide{1} << 127,
               "a wide column of the longest factors, with its carry, stays under 2^127");
-
-// The top word of a wide column, under 2^63, divided by the base without a multiplication,
-// which the columns' products need: the quotient is under 10, and within each of 64 spans of
-// 2^57 (under the base) it is one of two, the span's least or one more.
-constexpr int kTopWordSpanBits = 57;
-struct TopWordSpans {
-    uint64_t quotient[64];  // of the span's least word
-    uint64_t multiple[64];  // that quotient times the base
-};
-constexpr TopWordSpans kTopWordSpans = [] {
-    TopWordSpans spans{};
-    for (uint64_t span = 0; span < 64; ++span) {
-        spans.quotient[span] = (span << kTopWordSpanBits) / kLimbBase;
-        spans.multiple[span] = spans.quotient[span] * kLimbBase;
-    }
-    return spans;
-}();
-static_assert((uint64_t{1} << kTopWordSpanBits) < kLimbBase, "a span holds at most one multiple of the base");
-QuotientAndRemainder DivideTopWord(uint64_t high) {
-    assert(high < uint64_t{1} << 63);
-    const uint64_t span = high >> kTopWordSpanBits;
-    uint64_t quotient = kTopWordSpans.quotient[span];
-    uint64_t remainder = high - kTopWordSpans.multiple[span];
-    const uint64_t over = remainder >= kLimbBase ? 1 : 0;
-    return {quotient + over, remainder - over * kLimbBase};
-}
-
 Wide TakeLimb(Wide column, Wide carry, Limb* limb) {
     Wide sum = column + carry;
-    QuotientAndRemainder top = DivideTopWord(High(sum));
-    QuotientAndRemainder rest = SplitAtBase(Join(top.remainder, Low(sum)));
+    uint64_t high = High(sum);
+    QuotientAndRemainder rest = SplitAtBase(Join(high % kLimbBase, Low(sum)));
     *limb = rest.remainder;
-    return Join(top.quotient, rest.quotient);
+    return Join(high / kLimbBase, rest.quotient);
 }
 
 // product[k] := the last limb of column + carry; carry := the rest, in the Carry of the
