@@ -1,4 +1,5 @@
-// Long multiplication in base 10^18, column by column.
+// Long multiplication in base 10^18, column by column; for factors of the same count of more
+// than eighteen limbs, one multiplication for each two products a_i b_j and a_j b_i.
 #pragma once
 #include <cstdint>
 

@@ -286,11 +286,72 @@ TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
         check(nines, std::vector<Limb>(static_cast<size_t>(kMaxLimbs), kLimbBase - 1), "all nines by the longest");
         check(power, nines, "a power of the base by all nines");
         check(std::vector<Limb>(static_cast<size_t>(countA), 0), nines, "zero limbs by all nines");
+        // Equal counts, in pairs of limbs: the largest sums of a pair's limbs next to sums of
+        // zeros, a half of nines and a half of zeros, and nines and zeros in turn.
+        std::vector<Limb> lowNines(static_cast<size_t>(countA));
+        std::vector<Limb> highNines(static_cast<size_t>(countA));
+        std::vector<Limb> inTurn(static_cast<size_t>(countA));
+        for (int32_t i = 0; i < countA; ++i) {
+            const auto at = static_cast<size_t>(i);
+            lowNines[at] = i < countA / 2 ? kLimbBase - 1 : 0;
+            highNines[at] = i < countA / 2 ? 0 : kLimbBase - 1;
+            inTurn[at] = i % 2 == 0 ? kLimbBase - 1 : 0;
+        }
+        lowNines.back() = 1;
+        inTurn.back() = 1;
+        check(lowNines, highNines, "a low half of nines by a high half of nines");
+        check(highNines, highNines, "a high half of nines squared");
+        check(inTurn, nines, "nines and zeros in turn by all nines");
+        check(inTurn, inTurn, "nines and zeros in turn squared");
         for (int round = 0; round < 20; ++round) {
             int32_t countB = round < 3 ? countA + round - 1 : 1 + static_cast<int32_t>(rng() % kMaxLimbs);
             if (countB < 1 || countB > kMaxLimbs || round == 3) countB = kMaxLimbs;
             if (round == 4) countB = countA;
             check(Limbs(rng, countA), Limbs(rng, countB), "random");
+        }
+    }
+    mpz_clears(a, b, p, got, nullptr);
+}
+
+// Factors {t, ..., t, x} of n limbs by n nines (and by n + 1 nines), t and x found so
+// that column n - 1 with its carry has a top word of just `multiple` times the base: the
+// column's top word is divided first, and its remainder there is zero.
+TEST(Limbs, MultiplicationOfAColumnWhoseTopWordIsAMultipleOfTheBase) {
+    struct Case {
+        int32_t count;
+        uint64_t multiple;
+        Limb t;
+        Limb x;
+    };
+    const Case cases[] = {{19, 1, 999999999999999999u, 446744073709551635u},
+                          {20, 1, 970881267037344821u, 18},
+                          {57, 3, 988218432520154550u, 49},
+                          {114, 1, 163245522776190722u, 31},
+                          {114, 6, 979473136657144333u, 68}};
+    mpz_t a, b, p, got;
+    mpz_inits(a, b, p, got, nullptr);
+    for (const Case& c : cases) {
+        std::vector<Limb> x(static_cast<size_t>(c.count), c.t);
+        x.back() = c.x;
+        for (int32_t countB : {c.count, c.count + 1}) {
+            if (countB > kMaxLimbs) continue;
+            const std::vector<Limb> nines(static_cast<size_t>(countB), kLimbBase - 1);
+            // The column and its carry as the kernels see them.
+            Wide carry = 0;
+            Wide column = 0;
+            for (int32_t k = 0; k < c.count; ++k) {
+                column = carry;
+                for (int32_t i = 0; i <= k; ++i) column += Wide{x[static_cast<size_t>(i)]} * (kLimbBase - 1);
+                carry = column / kLimbBase;
+            }
+            ASSERT_EQ(High(column), c.multiple * kLimbBase) << c.count << " limbs";
+            std::vector<Limb> product(static_cast<size_t>(c.count + countB));
+            MultiplyLimbs(x.data(), c.count, nines.data(), countB, product.data());
+            ToMpz(a, x);
+            ToMpz(b, nines);
+            mpz_mul(p, a, b);
+            ToMpz(got, product);
+            ASSERT_EQ(mpz_cmp(got, p), 0) << c.count << " by " << countB << " limbs";
         }
     }
     mpz_clears(a, b, p, got, nullptr);
