@@ -5,8 +5,8 @@
 // with no carry between columns; the carries are passed on once, column by column, at the
 // end.
 //
-// Against the base-10^18 columns (limb_multiply.h), which make one 64-bit multiplication
-// a pair of limbs, this is the faster way from a few hundred digits on.
+// Which products take it rather than the base-10^18 columns (limb_multiply.h) is decided
+// in multiply.cpp (kMultiplyAddsFrom).
 #pragma once
 #include <cstdint>
 
