@@ -4,10 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include "engine/digit_parsing.h"
 #include "engine/digits.h"
 #include "engine/number_characters.h"
 #include "engine/processor.h"
@@ -18,10 +20,11 @@ namespace grox {
 
 namespace {
 
-// *operand := a reading without sixteens, field by field: an Operand built whole and copied
-// goes through wide vector stores, which the preparation's narrow reads of its fields
-// cannot take their values from and must wait for.
-void Describe(Operand* operand, int32_t digits, int32_t fraction, int32_t negative, Wide value) {
+// Register r's length := digits; *operand := a reading without sixteens, field by field:
+// an Operand built whole and copied goes through wide vector stores, which the
+// preparation's narrow reads of its fields cannot take their values from and must wait for.
+void Accept(int32_t r, Operand* operand, int32_t digits, int32_t fraction, int32_t negative, Wide value) {
+    RegSetLength(r, digits);
     operand->digits = digits;
     operand->fraction = fraction;
     operand->negative = negative;
@@ -29,17 +32,7 @@ void Describe(Operand* operand, int32_t digits, int32_t fraction, int32_t negati
     operand->hasSixteens = false;
 }
 
-// ---- Sixteen bytes at a time ------------------------------------------------------------
-
-// 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
-// "0" + 128, with wrap-around, are the ten least signed bytes.
-__m128i DigitMask(__m128i chars) {
-    const __m128i shifted = _mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128)));
-    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
-}
-
-// A bit for each byte of chars that is no digit, the first byte lowest.
-uint32_t NonDigitBits(__m128i chars) { return static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(chars))) ^ 0xFFFF; }
+// ---- Loads ------------------------------------------------------------------------------
 
 // The pages an x86-64 processor maps are multiples of 4096 bytes.
 constexpr uintptr_t kPageBytes = 4096;
@@ -64,6 +57,79 @@ __attribute__((no_sanitize_address)) __m128i LoadPastEnd(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// ---- From masks to a reading ------------------------------------------------------------
+
+// 0xFF for each byte of chars that is a digit "0" to "9": in SSE2 bytes, "0" to "9" less
+// "0" + 128, with wrap-around, are the ten least signed bytes.
+__m128i DigitMask(__m128i chars) {
+    const __m128i shifted = _mm_sub_epi8(chars, _mm_set1_epi8(static_cast<char>('0' + 128)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
+}
+
+// A bit for each byte of chars that is no digit, the first byte lowest.
+uint32_t NonDigitBits(__m128i chars) { return static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(chars))) ^ 0xFFFF; }
+
+// A bit for each byte of a vector of a text, the first byte lowest: those that are digits,
+// those that are the decimal character and those that are a terminator.
+template <typename Bits>
+struct Masks {
+    Bits digits;
+    Bits points;
+    Bits terminators;
+};
+
+// The masks of the sixteen bytes chars, in the instructions every x86-64 processor has.
+Masks<uint16_t> MasksOfSixteen(__m128i chars, char decimal) {
+    auto bits = [](__m128i bytes) { return static_cast<uint16_t>(_mm_movemask_epi8(bytes)); };
+    return {bits(DigitMask(chars)), bits(_mm_cmpeq_epi8(chars, _mm_set1_epi8(decimal))),
+            bits(_mm_cmpeq_epi8(chars, _mm_setzero_si128()))};
+}
+
+// The masks of 64 bytes chars, of which only the `readable` ones are the memory's (the rest
+// are 0 and count as no terminator). Only where Vectors512() holds.
+GROX_VECTORS_512 Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, char decimal, uint64_t readable) {
+    return {_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)),
+            _mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)),
+            _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512())};
+}
+
+// What a vector's masks show of the part of a text that stands in it: its bytes from byte
+// `from` (past the sign, and past whatever precedes the text in an aligned block) up to
+// the terminator or the vector's end.
+template <typename Bits>
+struct Piece {
+    bool clean;         // digits and at most one decimal character, nothing else
+    bool ends;          // the terminator is in the vector
+    bool point;         // so is the decimal character
+    int32_t digits;     // of a clean piece: its digits
+    int32_t integers;   // of a clean piece: its digits before the decimal character, or all
+    Bits textDigits;    // a bit for each of its digits
+};
+
+// The one step of every vector reader from its masks to what they show of a text from byte
+// `from` (below the vector's width): the bytes from there up to the first terminator are
+// the text's, and when they are clean, every one of them is kept, so that counts follow
+// from places.
+template <typename Bits>
+Piece<Bits> PieceOf(const Masks<Bits>& masks, int32_t from) {
+    const auto fromBits = static_cast<Bits>(~Bits{0} << from);
+    const auto terminators = static_cast<Bits>(masks.terminators & fromBits);
+    const auto end = static_cast<int32_t>(std::countr_zero(terminators));  // the width if none
+    const auto textBytes = static_cast<Bits>(static_cast<Bits>(terminators - 1) & static_cast<Bits>(~terminators) & fromBits);
+    const auto others = static_cast<Bits>(textBytes & ~masks.digits);
+    const auto points = static_cast<Bits>(others & masks.points);
+    Piece<Bits> piece;
+    piece.clean = others == points && static_cast<Bits>(points & (points - 1)) == 0;
+    piece.ends = terminators != 0;
+    piece.point = points != 0;
+    piece.digits = end - from - (piece.point ? 1 : 0);
+    piece.integers = (piece.point ? static_cast<int32_t>(std::countr_zero(points)) : end) - from;
+    piece.textDigits = static_cast<Bits>(textBytes & masks.digits);
+    return piece;
+}
+
+// ---- Sixteen bytes at a time ------------------------------------------------------------
+
 // Bytes of which those from index `first` (0 to 16) on are all ones, the rest 0.
 __m128i OnesFrom(int32_t first) {
     alignas(16) static constexpr char kSteps[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -86,8 +152,6 @@ __m128i DigitsAround(const char* from, int32_t integers) {
     const __m128i digits = DigitMask(chars);
     return ParseSixteenDigits(_mm_or_si128(_mm_and_si128(digits, chars), _mm_andnot_si128(digits, _mm_set1_epi8('0'))));
 }
-
-// ---- Clean texts ------------------------------------------------------------------------
 
 // A bit for each byte of the 64-byte line at `line`, which must be 64-byte aligned, that is
 // no digit, the first byte lowest. A line lies within one page, so it can be read whole
@@ -143,7 +207,7 @@ Wide ReadWideDigits(const char* from, int32_t integers, int32_t digits, char* ou
 
 // out[0, n) := from[0, n), sixteen bytes at a time, the last sixteen also past n while
 // `room` (the bytes from out to the end of its register) allows.
-void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
+void CopyInSixteens(char* out, const char* from, int32_t n, int32_t room) {
     auto copySixteen = [&](int32_t k) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), LoadPastEnd(from + k)); };
     int32_t k = 0;
     for (; k + 64 <= n; k += 64) {
@@ -159,6 +223,72 @@ void CopyDigits(char* out, const char* from, int32_t n, int32_t room) {
     } else {
         std::memcpy(out + k, from + k, static_cast<size_t>(n - k));
     }
+}
+
+// What ReadShortBaseline passes on of a text's first sixteen bytes: the bits of those that
+// are no digits (NonDigitBits), less the sign, when the text's first 48 bytes lie in one
+// page, and kOutOfPage when they do not.
+constexpr uint32_t kOutOfPage = ~uint32_t{0};
+
+// ReadOperand on the baseline instructions for a text whose terminator is not among its
+// first sixteen bytes, or stands near the end of a page: a clean one is measured a block at
+// a time, the rest go to ReadAnyText.
+[[gnu::noinline]] Condition ReadLongBaseline(const char* text, int32_t negative, char decimal, int32_t r,
+                                             int32_t valueDigits, Operand* operand, uint32_t first) {
+    // The first 48 bytes at once where they lie in one page; past them, block by block.
+    uint64_t nonDigits = 0;
+    int32_t reach = negative;
+    if (first != kOutOfPage) {
+        nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
+                    uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
+        reach = 48;
+    }
+    const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
+    int32_t end = point;
+    if (text[point] == decimal) {
+        nonDigits &= nonDigits - 1;
+        const int32_t after = std::max(point + 1, reach);
+        end = nonDigits != 0 ? __builtin_ctzll(nonDigits) : after + DigitsAt(text + after);
+    }
+    // A clean text keeps every byte before `end`.
+    if (!WithinTextLimit(end)) return Condition::InvalidOperand;
+    // Its digits are read sixteen bytes at a time, from before and after the decimal
+    // character, up to 16 bytes past the terminator.
+    if (text[end] != '\0' || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    const int32_t integers = point - negative;
+    const int32_t digits = end - negative - (end > point ? 1 : 0);
+    char* out = RegText(r);
+    Wide value = 0;
+    if (digits <= valueDigits) {
+        value = ReadWideDigits(text + negative, integers, digits, out);
+    } else {
+        CopyInSixteens(out, text + negative, integers, kRegisterBytes);
+        CopyInSixteens(out + integers, text + point + 1, digits - integers, kRegisterBytes - integers);
+    }
+    Accept(r, operand, digits, digits - integers, negative, value);
+    return Condition::None;
+}
+
+// ReadOperand on the baseline instructions: a clean text that ends within sixteen bytes
+// has its masks made in one vector, and its digits, taken from before and after the
+// decimal character, stand in one vector, which goes to the register and is parsed for
+// their value. Every other text goes on to ReadLongBaseline or ReadAnyText.
+[[gnu::always_inline]] inline Condition ReadShortBaseline(const char* text, int32_t negative, char decimal, int32_t r,
+                                                          int32_t valueDigits, Operand* operand) {
+    // Sixteen bytes are read whole, and up to 48 if the text is longer.
+    if (!InOnePage(text, 48)) return ReadLongBaseline(text, negative, decimal, r, valueDigits, operand, kOutOfPage);
+    const Masks<uint16_t> masks = MasksOfSixteen(LoadPastEnd(text), decimal);
+    const Piece<uint16_t> piece = PieceOf(masks, negative);
+    if (!piece.ends) {
+        const uint32_t nonDigits = static_cast<uint16_t>(~masks.digits) & ~static_cast<uint32_t>(negative);
+        return ReadLongBaseline(text, negative, decimal, r, valueDigits, operand, nonDigits);
+    }
+    if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    const __m128i digitChars = DigitsAround(text + negative, piece.integers);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), digitChars);
+    const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - piece.digits);
+    Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, Wide{value});
+    return Condition::None;
 }
 
 // ---- Any text ---------------------------------------------------------------------------
@@ -214,178 +344,55 @@ constexpr int32_t kGatheredLength = kWideDigits + 2;
 // past them eight at a time is faster.
 constexpr int32_t kFirstDigits = 8;
 
-// ReadOperand for any text, character class by character class. Kept out of ReadOperand so
-// that a clean text does not pay for the registers this loop needs.
-[[gnu::noinline]] Condition ReadAnyText(const char* text, char decimal, int32_t r, int32_t valueDigits,
-                                        Operand* operand) {
-    char* out = RegText(r);
-    int32_t digits = 0;      // digits written, never more than the characters read
-    int32_t decimalAt = -1;  // digits before the decimal character
-    // First, character by character, the usual start of a number: a leading "-", then
-    // digits and one decimal character.
-    int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    int32_t i = negative;
-    uint64_t firstValue = 0;
-    for (;; ++i) {
-        // Each character is loaded once: a store to the register could be the text as far as
-        // the compiler knows, and would make it load the character again.
-        const char ch = text[i];
-        const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(ch) - '0');
-        if (digit < 10 && digits < kFirstDigits) {
-            out[digits++] = ch;
-            firstValue = firstValue * 10 + digit;
-        } else if (ch == decimal && decimalAt < 0) {
-            decimalAt = digits;
-        } else {
-            break;
-        }
+// out[digits, digits + n) := the run of n digits at text[i], in a text of `length` bytes;
+// returns n. Whole runs, the bulk of a long number, go in tight loops, sixteen bytes at a
+// time in a long text (whose value is not gathered), then eight; each is stored at the
+// next free place, which has room, as digits never outrun the text. While `gather`, value
+// gathers the run's value as long as there are at most kWideDigits digits.
+[[gnu::always_inline]] inline int32_t CopyDigitRun(const char* text, int32_t i, int32_t length, char* out, int32_t digits,
+                                                   bool gather, Value& value) {
+    const int32_t start = i;
+    while (!gather && i + 16 <= length) {
+        const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (NonDigitBits(characters) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + digits), characters);
+        digits += 16;
+        i += 16;
     }
-    if (text[i] == '\0') {
-        // The whole text: within every limit.
-        RegSetLength(r, digits);
-        Describe(operand, digits, decimalAt >= 0 ? digits - decimalAt : 0, negative, Wide{firstValue});
-        return Condition::None;
+    while (i + 8 <= length) {
+        const uint64_t word = swar::Load(text + i);
+        if ((~swar::DigitBytes(word) & swar::kHighBits) != 0) break;
+        swar::Store(out + digits, word);
+        if (gather && digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
+        digits += 8;
+        i += 8;
     }
-    Value value{0, firstValue, digits};
-    const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
-    if (i + rest > static_cast<size_t>(kRegisterCapacity)) return Condition::InvalidOperand;
-    const int32_t length = i + static_cast<int32_t>(rest);
-    const bool gather = length <= kGatheredLength;
-    while (i < length) {
-        // Whole runs of digits, the bulk of a long number, in tight loops, sixteen at a time
-        // in a long text (whose value is not gathered), then eight: each run is stored at
-        // the next free place, which has room, as digits never outrun the text.
-        while (!gather && i + 16 <= length) {
-            const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            if (NonDigitBits(characters) != 0) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + digits), characters);
-            digits += 16;
-            i += 16;
-        }
-        while (i + 8 <= length) {
-            uint64_t word = swar::Load(text + i);
-            if ((~swar::DigitBytes(word) & swar::kHighBits) != 0) break;
-            swar::Store(out + digits, word);
-            if (gather && digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
-            digits += 8;
-            i += 8;
-        }
-        if (i == length) break;
-        // A shorter run of digits, from a word when the register has room for one.
-        int32_t run = 0;
-        if (length >= 8 && digits + 8 <= kRegisterBytes) {
-            uint64_t word = WordAt(text, i, length);
-            swar::Store(out + digits, word);
-            run = __builtin_ctzll(~swar::DigitBytes(word) & swar::kHighBits) / 8;
-            if (run > 0 && gather && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
-        } else {
-            uint64_t runValue = 0;
-            for (; i + run < length && IsDigit(text[i + run]); ++run) {
-                out[digits + run] = text[i + run];
-                runValue = runValue * 10 + static_cast<uint64_t>(text[i + run] - '0');
-            }
-            if (gather && digits <= kWideDigits) value.Append(runValue, run);
-        }
-        digits += run;
-        i += run;
-        if (i == length) break;
-        // Then the character that ended the run.
-        char ch = text[i++];
-        if (ch == kMinusSign) {
-            if (digits > 0 || negative || decimalAt >= 0) return Condition::InvalidOperand;  // a sign only comes first
-            negative = 1;
-        } else if (ch == decimal) {
-            if (decimalAt >= 0) return Condition::InvalidOperand;
-            decimalAt = digits;
-        }
-    }
-    const int32_t point = decimalAt >= 0 ? 1 : 0;
-    if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
-    RegSetLength(r, digits);
-    Describe(operand, digits, point ? digits - decimalAt : 0, negative,
-             digits > valueDigits ? Wide{0} : gather ? value.Total() : ValueOfDigits(out, digits));
-    return Condition::None;
-}
-
-// What a reader that passes a text on has learnt of its first sixteen bytes: the bits of
-// those that are no digits (NonDigitBits), less the sign, when the text's first 48 bytes lie
-// in one page, and kOutOfPage when they do not.
-constexpr uint32_t kOutOfPage = ~uint32_t{0};
-
-// ReadOperand for a text whose terminator is not among its first sixteen bytes, or stands
-// near the end of a page: a clean one is measured a block at a time, the rest go to
-// ReadAnyText.
-[[gnu::noinline]] Condition ReadLongerText(const char* text, char decimal, int32_t r, int32_t valueDigits,
-                                           Operand* operand, uint32_t first) {
-    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    // The first 48 bytes at once where they lie in one page; past them, block by block.
-    uint64_t nonDigits = 0;
-    int32_t reach = negative;
-    if (first != kOutOfPage) {
-        nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
-                    uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
-        reach = 48;
-    }
-    const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
-    int32_t end = point;
-    if (text[point] == decimal) {
-        nonDigits &= nonDigits - 1;
-        const int32_t after = std::max(point + 1, reach);
-        end = nonDigits != 0 ? __builtin_ctzll(nonDigits) : after + DigitsAt(text + after);
-    }
-    // Its digits are read sixteen bytes at a time, from before and after the decimal
-    // character, up to 16 bytes past the terminator.
-    if (text[end] != '\0' || end > kTextLimit || !InOnePage(text + end, 17)) return ReadAnyText(text, decimal, r, valueDigits, operand);
-    const int32_t integers = point - negative;
-    const int32_t digits = end - negative - (end > point ? 1 : 0);
-    char* out = RegText(r);
-    Wide value = 0;
-    if (digits <= valueDigits) {
-        value = ReadWideDigits(text + negative, integers, digits, out);
+    if (i == length) return i - start;
+    // A shorter run, from a word when the register has room for one.
+    int32_t run = 0;
+    if (length >= 8 && digits + 8 <= kRegisterBytes) {
+        const uint64_t word = WordAt(text, i, length);
+        swar::Store(out + digits, word);
+        run = __builtin_ctzll(~swar::DigitBytes(word) & swar::kHighBits) / 8;
+        if (run > 0 && gather && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
     } else {
-        CopyDigits(out, text + negative, integers, kRegisterBytes);
-        CopyDigits(out + integers, text + point + 1, digits - integers, kRegisterBytes - integers);
+        uint64_t runValue = 0;
+        for (; i + run < length && IsDigit(text[i + run]); ++run) {
+            out[digits + run] = text[i + run];
+            runValue = runValue * 10 + static_cast<uint64_t>(text[i + run] - '0');
+        }
+        if (gather && digits <= kWideDigits) value.Append(runValue, run);
     }
-    RegSetLength(r, digits);
-    Describe(operand, digits, digits - integers, negative, value);
-    return Condition::None;
+    return i + run - start;
 }
 
 // ---- On 512-bit byte instructions -------------------------------------------------------
 
-// Whether a text whose bytes before its terminator that are neither digits nor its leading
-// sign are `others`, and of those the decimal characters `points` (a bit for each byte),
-// is clean: nothing else stands among its digits, and at most one decimal character.
-template <typename Bits>
-bool CleanBits(Bits others, Bits points) {
-    return others == points && (points & (points - 1)) == 0;
-}
-
-// The bits of the bytes before the first terminator, given a bit for each terminator
-// (at least one).
-template <typename Bits>
-Bits BytesBefore(Bits terminators) {
-    return (terminators ^ (terminators - 1)) >> 1;
-}
-
-// A bit for each of the 64 bytes of chars that is a digit "0" to "9", the first byte lowest.
-GROX_VECTORS_512 uint64_t DigitBytes(__m512i chars) {
-    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
-}
-
-// The fraction digits of a clean text: its digits past the decimal character's bit, if it
-// has one.
-template <typename Bits>
-int32_t FractionBits(Bits digitBits, Bits point) {
-    return std::popcount(static_cast<Bits>(digitBits & (0 - point)));
-}
-
-// operand->value := the value of `digits` (at most kWideDigits) digit values, the first in
-// byte 0 of values (the bytes after them are not read): they are moved to end at byte 32,
-// or 48 when there are more than 32, each sixteen of them gathered in the first 64-bit lane
-// of a 128-bit one, and those lanes joined. Up to 32 digits, the two lanes are kept as
-// operand->sixteens too.
-GROX_VECTORS_512 void GatherValue(__m512i values, int32_t digits, Operand* operand) {
+// operand->value := the value of the first `digits` (at most kWideDigits) digit characters
+// of chars (the bytes after them are not read): they are moved to end at byte 32, or 48
+// when there are more than 32, behind "0"s, each sixteen of them in a 128-bit lane, and the
+// lanes' values joined. Up to 32 digits, the two lanes are kept as operand->sixteens too.
+GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operand) {
     alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
         std::array<char, 64> places{};
         for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
@@ -396,14 +403,8 @@ GROX_VECTORS_512 void GatherValue(__m512i values, int32_t digits, Operand* opera
     const uint64_t placed = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(end)) & ~_bzhi_u64(~uint64_t{0}, firstPlace);
     const __m512i from =
         _mm512_sub_epi8(_mm512_load_si512(kPlaces.data()), _mm512_set1_epi8(static_cast<char>(firstPlace)));
-    const __m512i aligned = _mm512_maskz_permutexvar_epi8(placed, from, values);
-    // Pairs, fours and eights of digits in 16-, 32- and 32-bit lanes, then sixteens in the
-    // first 64-bit lane of each 128.
-    const __m512i pairs = _mm512_maddubs_epi16(aligned, _mm512_set1_epi16(1 << 8 | 10));
-    const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(1 << 16 | 100));
-    const __m512i eights = _mm512_madd_epi16(_mm512_packus_epi32(fours, fours), _mm512_set1_epi32(1 << 16 | 10000));
-    const __m512i sixteens = _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(kTenToEight)),
-                                              _mm512_srli_epi64(eights, 32));
+    const __m512i sixteens =
+        ParseSixteenDigitLanesAvx512(_mm512_mask_permutexvar_epi8(_mm512_set1_epi8('0'), placed, from, chars));
     const __m256i firstHalf = _mm512_castsi512_si256(sixteens);
     const auto first = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 0));
     const auto second = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 2));
@@ -420,159 +421,156 @@ GROX_VECTORS_512 void GatherValue(__m512i values, int32_t digits, Operand* opera
 // ReadOperand on 512-bit byte instructions for a text whose terminator is not among the
 // bytes of its first 64 that lie in its page: a clean one is read a 64-byte aligned block
 // at a time (a block lies within one page), each block's digits packed by one compression
-// behind those before them; every other text goes on to ReadLongerText. The blocks take
+// behind those before them; every other text goes on to ReadAnyText. The blocks take
 // bytes before the text and past its terminator, which belong to no object
-// AddressSanitizer knows of: it is told not to watch them. Kept out of ReadInOneVector, so
-// that a text of up to 64 bytes does not pay for the registers this loop needs.
-[[gnu::noinline]] GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInBlocks(
-    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, uint32_t first) {
-    const auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text) & 63);
-    const char* block = text - offset;
-    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    // The bits of the block's bytes that belong to the text, less its sign.
-    uint64_t textFrom = ~uint64_t{0} << offset << negative;
+// AddressSanitizer knows of: it is told not to watch them. Kept out of ReadVectorAvx512,
+// so that a text of up to 64 bytes does not pay for the registers this loop needs.
+[[gnu::noinline]] GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadBlocksAvx512(
+    const char* text, int32_t negative, char decimal, int32_t r, int32_t valueDigits, Operand* operand) {
+    const char* number = text + negative;
+    auto from = static_cast<int32_t>(reinterpret_cast<uintptr_t>(number) & 63);
+    const char* block = number - from;
     char* out = RegText(r);
+    int32_t kept = negative;
     int32_t digits = 0;
     int32_t integers = -1;  // the digits before the decimal character, once it is found
-    for (;; block += 64, textFrom = ~uint64_t{0}) {
+    for (;; block += 64, from = 0) {
         const __m512i chars = _mm512_load_si512(block);
-        const uint64_t digitBytes = DigitBytes(chars);
-        if ((digitBytes & textFrom) == ~uint64_t{0}) {
+        const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, decimal, ~uint64_t{0});
+        if (from == 0 && masks.digits == ~uint64_t{0}) {
             // A block of digits alone, the bulk of a long text, is stored as it is.
-            if (digits + 64 > kTextLimit) return Condition::InvalidOperand;
+            kept += 64;
+            if (!WithinTextLimit(kept)) return Condition::InvalidOperand;
             _mm512_storeu_si512(out + digits, chars);
             digits += 64;
             continue;
         }
-        const uint64_t terminators = _mm512_testn_epi8_mask(chars, chars) & textFrom;
-        const uint64_t textBytes = terminators == 0 ? textFrom : BytesBefore(terminators) & textFrom;
-        const uint64_t digitBits = digitBytes & textBytes;
-        const uint64_t others = textBytes & ~digitBits;
-        const uint64_t point = _mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)) & others;
-        if (!CleanBits(others, point) || (point != 0 && integers >= 0)) {
-            return ReadLongerText(text, decimal, r, valueDigits, operand, first);
-        }
-        const auto count = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
-        // More digits than a text may keep: refused, as by every reader.
-        if (digits + count > kTextLimit) return Condition::InvalidOperand;
-        if (point != 0) integers = digits + std::popcount(digitBits & (point - 1));
+        const Piece<uint64_t> piece = PieceOf(masks, from);
+        if (!piece.clean || (piece.point && integers >= 0)) return ReadAnyText(text, decimal, r, valueDigits, operand);
+        kept += piece.digits + (piece.point ? 1 : 0);
+        if (!WithinTextLimit(kept)) return Condition::InvalidOperand;
+        if (piece.point) integers = digits + piece.integers;
         // Near the register's end only the block's digits are stored.
-        const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
+        const __m512i packed = _mm512_maskz_compress_epi8(piece.textDigits, chars);
         if (digits + 64 <= kRegisterBytes) {
             _mm512_storeu_si512(out + digits, packed);
         } else {
-            _mm512_mask_storeu_epi8(out + digits, _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(count)), packed);
+            _mm512_mask_storeu_epi8(out + digits, _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(piece.digits)), packed);
         }
-        digits += count;
-        if (terminators != 0) break;
+        digits += piece.digits;
+        if (piece.ends) break;
     }
-    const int32_t point = integers >= 0 ? 1 : 0;
-    if (digits + negative + point > kTextLimit) return Condition::InvalidOperand;
-    // Only a text that reaches into the next page within its first 64 bytes can be this
-    // short: ReadLongerText works out its value.
-    if (digits <= valueDigits) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
-    RegSetLength(r, digits);
-    Describe(operand, digits, point ? digits - integers : 0, negative, 0);
+    // Only a text that reaches into the next page within its first 64 bytes can have few
+    // enough digits for its value to be wanted: it is read back from the register.
+    Accept(r, operand, digits, integers >= 0 ? digits - integers : 0, negative,
+           digits <= valueDigits ? ValueOfDigits(out, digits) : Wide{0});
     return Condition::None;
 }
 
 // ReadOperand on 512-bit byte instructions for a text not read in sixteen bytes: a clean
-// one that ends within 64 bytes is read with one load (of the bytes in text's page only), a
-// comparison for each kind of character, and its digits packed together by one
-// instruction; a longer one goes on to ReadInBlocks, every other text to ReadLongerText.
+// one that ends within 64 bytes is read with one load (of the bytes in text's page only),
+// a comparison for each kind of character, and its digits packed together by one
+// instruction; a longer one goes on to ReadBlocksAvx512, every other text to ReadAnyText.
 // The load takes bytes past the terminator, which belong to no object AddressSanitizer
 // knows of: it is told not to watch it.
-GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadInOneVector(
-    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, uint32_t first) {
+GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512(
+    const char* text, int32_t negative, char decimal, int32_t r, int32_t valueDigits, Operand* operand) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
-    const uint64_t terminators = _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512());
-    if (terminators == 0) return ReadInBlocks(text, decimal, r, valueDigits, operand, first);
-    const uint64_t textBytes = BytesBefore(terminators);
-    const uint64_t digitBytes = DigitBytes(chars);
-    const uint64_t digitBits = digitBytes & textBytes;
-    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    const uint64_t others = textBytes & ~digitBits & ~static_cast<uint64_t>(negative);
-    const uint64_t point = _mm512_mask_cmpeq_epi8_mask(others, chars, _mm512_set1_epi8(decimal));
-    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, first);
-    const auto digits = static_cast<int32_t>(_mm_popcnt_u64(digitBits));
+    const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, decimal, readable);
+    const Piece<uint64_t> piece = PieceOf(masks, negative);
+    if (!piece.ends) return ReadBlocksAvx512(text, negative, decimal, r, valueDigits, operand);
+    if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
     // The register has room for all 64 bytes: the packed digits and what follows them. The
     // digits are packed with those past the terminator, which only follow them: the packing
     // then waits on one comparison, not on the terminator's too.
     static_assert(kRegisterBytes >= 64);
-    const __m512i packed = _mm512_maskz_compress_epi8(digitBytes, chars);
+    const __m512i packed = _mm512_maskz_compress_epi8(masks.digits, chars);
     _mm512_storeu_si512(RegText(r), packed);
-    RegSetLength(r, digits);
-    Describe(operand, digits, FractionBits(digitBits, point), negative, 0);
-    if (digits <= valueDigits) GatherValue(_mm512_sub_epi8(packed, _mm512_set1_epi8('0')), digits, operand);
+    Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, 0);
+    if (piece.digits <= valueDigits) GatherValue(packed, piece.digits, operand);
     return Condition::None;
 }
 
 // ReadOperand on 512-bit byte instructions. A clean text that ends within sixteen bytes is
-// read as ReadInOneVector reads one of 64, in a vector of sixteen: its kinds of characters
-// compared into mask registers, without looking up where the decimal character stands,
-// and its digits packed by one byte compression, then parsed for their value. Longer texts
-// go to ReadInOneVector, other short ones to ReadLongerText.
-GROX_VECTORS_512 Condition ReadWithWidestInstructions(const char* text, char decimal, int32_t r, int32_t valueDigits,
-                                                      Operand* operand) {
-    if (!InOnePage(text, 16)) return ReadInOneVector(text, decimal, r, valueDigits, operand, kOutOfPage);
+// read as ReadVectorAvx512 reads one of 64, in a vector of sixteen: its digits packed by
+// one byte compression, without looking up where the decimal character stands, then
+// parsed for their value. Longer texts go to ReadVectorAvx512, other short ones to
+// ReadAnyText.
+GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, int32_t negative, char decimal, int32_t r,
+                                           int32_t valueDigits, Operand* operand) {
+    if (!InOnePage(text, 16)) return ReadVectorAvx512(text, negative, decimal, r, valueDigits, operand);
     const __m128i chars = LoadPastEnd(text);
-    const int32_t negative = (_mm_cvtsi128_si32(chars) & 0xFF) == kMinusSign ? 1 : 0;
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i values = _mm_sub_epi8(chars, zero);
-    const uint32_t digitBits = _mm_cmplt_epu8_mask(values, _mm_set1_epi8(10));
-    const uint32_t terminators = _mm_testn_epi8_mask(chars, chars);
-    const uint32_t nonDigits = (~digitBits & 0xFFFF) & ~static_cast<uint32_t>(negative);
-    if (terminators == 0) return ReadInOneVector(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
-    const uint32_t textBytes = BytesBefore(terminators);
-    const uint32_t others = textBytes & nonDigits;
-    const uint32_t point = _mm_mask_cmpeq_epi8_mask(others, chars, _mm_set1_epi8(decimal));
-    if (!CleanBits(others, point)) return ReadLongerText(text, decimal, r, valueDigits, operand, InOnePage(text, 48) ? nonDigits : kOutOfPage);
-    const uint32_t kept = digitBits & textBytes;
-    const auto digits = static_cast<int32_t>(_mm_popcnt_u32(kept));
-    // As in ReadInOneVector, digits past the terminator are packed after the text's: their
-    // value, less than a unit of the text's last digit, is divided away below.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_maskz_compress_epi8(digitBits, chars));
-    RegSetLength(r, digits);
-    const __m128i packed = _mm_maskz_compress_epi8(digitBits, values);
-    const __m128i pairs = _mm_maddubs_epi16(packed, _mm_set1_epi16(1 << 8 | 10));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
-    const __m128i eights = _mm_madd_epi16(_mm_packus_epi32(fours, fours), _mm_set1_epi32(1 << 16 | 10000));
-    const uint64_t sixteen = uint64_t{static_cast<uint32_t>(_mm_cvtsi128_si32(eights))} * kTenToEight +
-                             static_cast<uint32_t>(_mm_extract_epi32(eights, 1));
-    Describe(operand, digits, FractionBits(kept, point), negative, Wide{DivideByPowerOfTen(sixteen, 16 - digits)});
+    const Masks<uint16_t> masks = MasksOfSixteen(chars, decimal);
+    const Piece<uint16_t> piece = PieceOf(masks, negative);
+    if (!piece.ends) return ReadVectorAvx512(text, negative, decimal, r, valueDigits, operand);
+    if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    // As in ReadVectorAvx512, digits past the terminator are packed after the text's, then
+    // "0"s: their value, less than a unit of the text's last digit, is divided away below.
+    const __m128i packed = _mm_mask_compress_epi8(_mm_set1_epi8('0'), masks.digits, chars);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), packed);
+    const uint64_t value = DivideByPowerOfTen(ParseSixteenDigits(packed), 16 - piece.digits);
+    Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, Wide{value});
     return Condition::None;
 }
 
 }  // namespace
 
+Condition ReadAnyText(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand) {
+    char* out = RegText(r);
+    KeptCharacters kept{0, LeadingSign(text), -1};
+    // First, character by character, the usual start of a number: a leading "-", then
+    // digits and one decimal character.
+    int32_t i = kept.negative;
+    uint64_t firstValue = 0;
+    for (;; ++i) {
+        // Each character is loaded once: a store to the register could be the text as far as
+        // the compiler knows, and would make it load the character again.
+        const char ch = text[i];
+        const auto digit = static_cast<uint32_t>(static_cast<unsigned char>(ch) - '0');
+        if (digit < 10 && kept.digits < kFirstDigits) {
+            out[kept.digits++] = ch;
+            firstValue = firstValue * 10 + digit;
+        } else if (ch == decimal && kept.decimalAt < 0) {
+            kept.decimalAt = kept.digits;
+        } else {
+            break;
+        }
+    }
+    if (text[i] == '\0') {
+        // The whole text: within every limit.
+        Accept(r, operand, kept.digits, kept.Fraction(), kept.negative, Wide{firstValue});
+        return Condition::None;
+    }
+    // Then the rest, measured first, in runs of digits and the characters between them.
+    const size_t rest = strnlen(text + i, static_cast<size_t>(kRegisterBytes - i));
+    if (!FitsRegister(i + rest)) return Condition::InvalidOperand;
+    const int32_t length = i + static_cast<int32_t>(rest);
+    Value value{0, firstValue, kept.digits};
+    const bool gather = length <= kGatheredLength;
+    while (i < length) {
+        const int32_t run = CopyDigitRun(text, i, length, out, kept.digits, gather, value);
+        kept.digits += run;
+        i += run;
+        if (i == length) break;
+        const char ch = text[i++];
+        if ((ch == kMinusSign || ch == decimal) && KeepSignOrPoint(ch, &kept) != OperandFault::None) {
+            return Condition::InvalidOperand;
+        }
+    }
+    if (!WithinTextLimit(kept.Count())) return Condition::InvalidOperand;
+    Wide total = 0;
+    if (kept.digits <= valueDigits) total = gather ? value.Total() : ValueOfDigits(out, kept.digits);
+    Accept(r, operand, kept.digits, kept.Fraction(), kept.negative, total);
+    return Condition::None;
+}
+
 Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
                       Instructions instructions) {
-    if (instructions == Instructions::Avx512) {
-        return ReadWithWidestInstructions(text, decimal, r, valueDigits, operand);
-    }
-    // Most texts are clean: an optional "-", digits, at most one decimal character, so that
-    // the first two bytes after the sign that are no digits are the decimal character and
-    // the terminator, or the terminator alone. In the short ones, which end within sixteen
-    // bytes, both show in the bits of one vector comparison; their digits then stand in one
-    // vector, which goes to the register and is parsed for their value.
-    const int32_t negative = text[0] == kMinusSign ? 1 : 0;
-    // Sixteen bytes are read whole, and up to 48 if the text is longer.
-    if (!InOnePage(text, 48)) return ReadLongerText(text, decimal, r, valueDigits, operand, kOutOfPage);
-    const uint32_t nonDigits = NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative);
-    const int32_t point = __builtin_ctz(nonDigits | 1u << 16);
-    const int32_t end = text[point] == decimal ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : point;
-    if (end >= 16 || text[end] != '\0') return ReadLongerText(text, decimal, r, valueDigits, operand, nonDigits);
-    const int32_t integers = point - negative;
-    const int32_t digits = end - negative - (end > point ? 1 : 0);
-    char* out = RegText(r);
-    const __m128i digitChars = DigitsAround(text + negative, integers);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digitChars);
-    const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - digits);
-    RegSetLength(r, digits);
-    Describe(operand, digits, digits - integers, negative, Wide{value});
-    return Condition::None;
+    const int32_t negative = LeadingSign(text);
+    if (instructions == Instructions::Avx512) return ReadShortAvx512(text, negative, decimal, r, valueDigits, operand);
+    return ReadShortBaseline(text, negative, decimal, r, valueDigits, operand);
 }
 
 }  // namespace grox
