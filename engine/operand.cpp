@@ -79,18 +79,41 @@ struct Masks {
 };
 
 // The masks of the sixteen bytes chars, in the instructions every x86-64 processor has.
-Masks<uint16_t> MasksOfSixteen(__m128i chars, char decimal) {
+[[gnu::always_inline]] inline Masks<uint16_t> MasksOfSixteen(__m128i chars, char decimal) {
     auto bits = [](__m128i bytes) { return static_cast<uint16_t>(_mm_movemask_epi8(bytes)); };
     return {bits(DigitMask(chars)), bits(_mm_cmpeq_epi8(chars, _mm_set1_epi8(decimal))),
             bits(_mm_cmpeq_epi8(chars, _mm_setzero_si128()))};
 }
 
-// The masks of 64 bytes chars, of which only the `readable` ones are the memory's (the rest
-// are 0 and count as no terminator). Only where Vectors512() holds.
-GROX_VECTORS_512 Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, char decimal, uint64_t readable) {
-    return {_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)),
-            _mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)),
-            _mm512_mask_cmpeq_epi8_mask(readable, chars, _mm512_setzero_si512())};
+// bits, moved from an AVX-512 mask register to a general one: the compiler would otherwise
+// work the step's arithmetic in mask registers, a chain of slower instructions.
+template <typename Bits>
+[[gnu::always_inline]] inline Bits InGeneralRegister(Bits bits) {
+    asm("" : "+r"(bits));
+    return bits;
+}
+
+// MasksOfSixteen with AVX-512's comparisons into mask registers. Only where Vectors512()
+// holds.
+[[gnu::always_inline]] GROX_VECTORS_512 inline Masks<uint16_t> MasksOfSixteenAvx512(__m128i chars, char decimal) {
+    return {InGeneralRegister(_mm_cmplt_epu8_mask(_mm_sub_epi8(chars, _mm_set1_epi8('0')), _mm_set1_epi8(10))),
+            InGeneralRegister(_mm_cmpeq_epi8_mask(chars, _mm_set1_epi8(decimal))),
+            InGeneralRegister(_mm_testn_epi8_mask(chars, chars))};
+}
+
+// A bit for each of the 64 bytes of chars that is a digit, the first byte lowest. Only
+// where Vectors512() holds.
+[[gnu::always_inline]] GROX_VECTORS_512 inline uint64_t DigitBitsAvx512(__m512i chars) {
+    return InGeneralRegister(_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)));
+}
+
+// The masks of 64 bytes chars whose digits are `digits` (DigitBitsAvx512), of which only
+// those of `within` count as terminators: the rest are bytes before the text, or 0s in
+// place of bytes past its page. Only where Vectors512() holds.
+[[gnu::always_inline]] GROX_VECTORS_512 inline Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, uint64_t digits,
+                                                                                     char decimal, uint64_t within) {
+    return {digits, InGeneralRegister(_mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal))),
+            InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(within, chars, _mm512_setzero_si512()))};
 }
 
 // What a vector's masks show of the part of a text that stands in it: its bytes from byte
@@ -98,33 +121,44 @@ GROX_VECTORS_512 Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, char deci
 // the terminator or the vector's end.
 template <typename Bits>
 struct Piece {
-    bool clean;         // digits and at most one decimal character, nothing else
-    bool ends;          // the terminator is in the vector
-    bool point;         // so is the decimal character
+    Bits textDigits;    // a bit for each of its digits
     int32_t digits;     // of a clean piece: its digits
     int32_t integers;   // of a clean piece: its digits before the decimal character, or all
-    Bits textDigits;    // a bit for each of its digits
+    int32_t point;      // 1 when the decimal character is in the vector
+    bool ends;          // so is the terminator
+    bool clean;         // digits and at most one decimal character, nothing else
 };
 
-// The one step of every vector reader from its masks to what they show of a text from byte
-// `from` (below the vector's width): the bytes from there up to the first terminator are
-// the text's, and when they are clean, every one of them is kept, so that counts follow
-// from places.
+// The place of the lowest bit set in bits, or the width of Bits when none is.
 template <typename Bits>
-Piece<Bits> PieceOf(const Masks<Bits>& masks, int32_t from) {
-    const auto fromBits = static_cast<Bits>(~Bits{0} << from);
-    const auto terminators = static_cast<Bits>(masks.terminators & fromBits);
-    const auto end = static_cast<int32_t>(std::countr_zero(terminators));  // the width if none
-    const auto textBytes = static_cast<Bits>(static_cast<Bits>(terminators - 1) & static_cast<Bits>(~terminators) & fromBits);
+int32_t LowestBit(Bits bits) {
+    if constexpr (sizeof(Bits) < sizeof(uint32_t)) {
+        return __builtin_ctz(bits | 1u << std::numeric_limits<Bits>::digits);
+    } else {
+        return std::countr_zero(bits);
+    }
+}
+
+// The one step of every vector reader from its masks to what they show of a text whose
+// bytes in the vector start at byte `from`, past the sign (textFrom: a bit for each byte
+// from there on), and end at the first terminator of masks.terminators, which has none
+// before `from`: when they are clean, every one of them is kept, so that counts follow
+// from places. Always inline, as every step of the short readers.
+template <typename Bits>
+[[gnu::always_inline]] inline Piece<Bits> PieceOf(const Masks<Bits>& masks, int32_t from, Bits textFrom) {
+    const Bits terminators = masks.terminators;
+    const auto textBytes = static_cast<Bits>(static_cast<Bits>(terminators - 1) & static_cast<Bits>(~terminators) & textFrom);
     const auto others = static_cast<Bits>(textBytes & ~masks.digits);
     const auto points = static_cast<Bits>(others & masks.points);
+    // The first terminator, or the vector's width; a decimal character stands before it.
+    const int32_t end = LowestBit(terminators);
     Piece<Bits> piece;
-    piece.clean = others == points && static_cast<Bits>(points & (points - 1)) == 0;
-    piece.ends = terminators != 0;
-    piece.point = points != 0;
-    piece.digits = end - from - (piece.point ? 1 : 0);
-    piece.integers = (piece.point ? static_cast<int32_t>(std::countr_zero(points)) : end) - from;
     piece.textDigits = static_cast<Bits>(textBytes & masks.digits);
+    piece.point = points != 0 ? 1 : 0;
+    piece.digits = end - from - piece.point;
+    piece.integers = LowestBit(static_cast<Bits>(points | terminators)) - from;
+    piece.ends = terminators != 0;
+    piece.clean = static_cast<Bits>(static_cast<Bits>(others ^ points) | static_cast<Bits>(points & (points - 1))) == 0;
     return piece;
 }
 
@@ -225,22 +259,17 @@ void CopyInSixteens(char* out, const char* from, int32_t n, int32_t room) {
     }
 }
 
-// What ReadShortBaseline passes on of a text's first sixteen bytes: the bits of those that
-// are no digits (NonDigitBits), less the sign, when the text's first 48 bytes lie in one
-// page, and kOutOfPage when they do not.
-constexpr uint32_t kOutOfPage = ~uint32_t{0};
-
 // ReadOperand on the baseline instructions for a text whose terminator is not among its
 // first sixteen bytes, or stands near the end of a page: a clean one is measured a block at
 // a time, the rest go to ReadAnyText.
-[[gnu::noinline]] Condition ReadLongBaseline(const char* text, int32_t negative, char decimal, int32_t r,
-                                             int32_t valueDigits, Operand* operand, uint32_t first) {
+[[gnu::noinline]] Condition ReadLongBaseline(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                             Operand* operand, int32_t negative) {
     // The first 48 bytes at once where they lie in one page; past them, block by block.
     uint64_t nonDigits = 0;
     int32_t reach = negative;
-    if (first != kOutOfPage) {
-        nonDigits = first | uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 |
-                    uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
+    if (InOnePage(text, 48)) {
+        nonDigits = (NonDigitBits(LoadPastEnd(text)) & ~static_cast<uint32_t>(negative)) |
+                    uint64_t{NonDigitBits(LoadPastEnd(text + 16))} << 16 | uint64_t{NonDigitBits(LoadPastEnd(text + 32))} << 32;
         reach = 48;
     }
     const int32_t point = nonDigits != 0 ? __builtin_ctzll(nonDigits) : reach + DigitsAt(text + reach);
@@ -273,16 +302,13 @@ constexpr uint32_t kOutOfPage = ~uint32_t{0};
 // has its masks made in one vector, and its digits, taken from before and after the
 // decimal character, stand in one vector, which goes to the register and is parsed for
 // their value. Every other text goes on to ReadLongBaseline or ReadAnyText.
-[[gnu::always_inline]] inline Condition ReadShortBaseline(const char* text, int32_t negative, char decimal, int32_t r,
-                                                          int32_t valueDigits, Operand* operand) {
-    // Sixteen bytes are read whole, and up to 48 if the text is longer.
-    if (!InOnePage(text, 48)) return ReadLongBaseline(text, negative, decimal, r, valueDigits, operand, kOutOfPage);
-    const Masks<uint16_t> masks = MasksOfSixteen(LoadPastEnd(text), decimal);
-    const Piece<uint16_t> piece = PieceOf(masks, negative);
-    if (!piece.ends) {
-        const uint32_t nonDigits = static_cast<uint16_t>(~masks.digits) & ~static_cast<uint32_t>(negative);
-        return ReadLongBaseline(text, negative, decimal, r, valueDigits, operand, nonDigits);
-    }
+[[gnu::always_inline]] inline Condition ReadShortBaseline(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                                          Operand* operand, int32_t negative) {
+    // Sixteen bytes are read whole, and so are the sixteen from the one after the decimal
+    // character, after the sign.
+    if (!InOnePage(text, 18)) return ReadLongBaseline(text, decimal, r, valueDigits, operand, negative);
+    const Piece<uint16_t> piece = PieceOf(MasksOfSixteen(LoadPastEnd(text), decimal), negative, static_cast<uint16_t>(~negative));
+    if (!piece.ends) return ReadLongBaseline(text, decimal, r, valueDigits, operand, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
     const __m128i digitChars = DigitsAround(text + negative, piece.integers);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), digitChars);
@@ -426,18 +452,19 @@ GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operan
 // AddressSanitizer knows of: it is told not to watch them. Kept out of ReadVectorAvx512,
 // so that a text of up to 64 bytes does not pay for the registers this loop needs.
 [[gnu::noinline]] GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadBlocksAvx512(
-    const char* text, int32_t negative, char decimal, int32_t r, int32_t valueDigits, Operand* operand) {
+    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, int32_t negative) {
     const char* number = text + negative;
-    auto from = static_cast<int32_t>(reinterpret_cast<uintptr_t>(number) & 63);
-    const char* block = number - from;
+    const auto offset = static_cast<int32_t>(reinterpret_cast<uintptr_t>(number) & 63);
+    const char* block = number - offset;
     char* out = RegText(r);
     int32_t kept = negative;
     int32_t digits = 0;
     int32_t integers = -1;  // the digits before the decimal character, once it is found
-    for (;; block += 64, from = 0) {
+    for (int32_t from = offset;; block += 64, from = 0) {
+        const uint64_t textFrom = ~uint64_t{0} << from;
         const __m512i chars = _mm512_load_si512(block);
-        const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, decimal, ~uint64_t{0});
-        if (from == 0 && masks.digits == ~uint64_t{0}) {
+        const uint64_t digitBits = DigitBitsAvx512(chars);
+        if ((digitBits & textFrom) == ~uint64_t{0}) {
             // A block of digits alone, the bulk of a long text, is stored as it is.
             kept += 64;
             if (!WithinTextLimit(kept)) return Condition::InvalidOperand;
@@ -445,9 +472,9 @@ GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operan
             digits += 64;
             continue;
         }
-        const Piece<uint64_t> piece = PieceOf(masks, from);
+        const Piece<uint64_t> piece = PieceOf(MasksOfSixtyFourAvx512(chars, digitBits, decimal, textFrom), from, textFrom);
         if (!piece.clean || (piece.point && integers >= 0)) return ReadAnyText(text, decimal, r, valueDigits, operand);
-        kept += piece.digits + (piece.point ? 1 : 0);
+        kept += piece.digits + piece.point;
         if (!WithinTextLimit(kept)) return Condition::InvalidOperand;
         if (piece.point) integers = digits + piece.integers;
         // Near the register's end only the block's digits are stored.
@@ -474,13 +501,13 @@ GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operan
 // The load takes bytes past the terminator, which belong to no object AddressSanitizer
 // knows of: it is told not to watch it.
 GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512(
-    const char* text, int32_t negative, char decimal, int32_t r, int32_t valueDigits, Operand* operand) {
+    const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand, int32_t negative) {
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
-    const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, decimal, readable);
-    const Piece<uint64_t> piece = PieceOf(masks, negative);
-    if (!piece.ends) return ReadBlocksAvx512(text, negative, decimal, r, valueDigits, operand);
+    const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, DigitBitsAvx512(chars), decimal, readable);
+    const Piece<uint64_t> piece = PieceOf(masks, negative, ~static_cast<uint64_t>(negative));
+    if (!piece.ends) return ReadBlocksAvx512(text, decimal, r, valueDigits, operand, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
     // The register has room for all 64 bytes: the packed digits and what follows them. The
     // digits are packed with those past the terminator, which only follow them: the packing
@@ -498,13 +525,13 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512
 // one byte compression, without looking up where the decimal character stands, then
 // parsed for their value. Longer texts go to ReadVectorAvx512, other short ones to
 // ReadAnyText.
-GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, int32_t negative, char decimal, int32_t r,
-                                           int32_t valueDigits, Operand* operand) {
-    if (!InOnePage(text, 16)) return ReadVectorAvx512(text, negative, decimal, r, valueDigits, operand);
+GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, char decimal, int32_t r, int32_t valueDigits,
+                                           Operand* operand, int32_t negative) {
+    if (!InOnePage(text, 16)) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     const __m128i chars = LoadPastEnd(text);
-    const Masks<uint16_t> masks = MasksOfSixteen(chars, decimal);
-    const Piece<uint16_t> piece = PieceOf(masks, negative);
-    if (!piece.ends) return ReadVectorAvx512(text, negative, decimal, r, valueDigits, operand);
+    const Masks<uint16_t> masks = MasksOfSixteenAvx512(chars, decimal);
+    const Piece<uint16_t> piece = PieceOf(masks, negative, static_cast<uint16_t>(~negative));
+    if (!piece.ends) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
     // As in ReadVectorAvx512, digits past the terminator are packed after the text's, then
     // "0"s: their value, less than a unit of the text's last digit, is divided away below.
@@ -569,8 +596,8 @@ Condition ReadAnyText(const char* text, char decimal, int32_t r, int32_t valueDi
 Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
                       Instructions instructions) {
     const int32_t negative = LeadingSign(text);
-    if (instructions == Instructions::Avx512) return ReadShortAvx512(text, negative, decimal, r, valueDigits, operand);
-    return ReadShortBaseline(text, negative, decimal, r, valueDigits, operand);
+    if (instructions == Instructions::Avx512) return ReadShortAvx512(text, decimal, r, valueDigits, operand, negative);
+    return ReadShortBaseline(text, decimal, r, valueDigits, operand, negative);
 }
 
 }  // namespace grox
