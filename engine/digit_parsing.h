@@ -1,6 +1,7 @@
 // Digit characters read back into numbers a vector at a time, one parse for each vector
-// width: each pair of digits in a 16-bit lane, then groups of four and of eight by
-// multiply-adds of neighbouring lanes, then sixteen in a 64-bit word.
+// width: each pair of digits in a 16-bit lane (in one multiply-add where the instructions
+// have it), then groups of four and of eight by multiply-adds of neighbouring lanes, then
+// sixteen in a 64-bit word.
 //
 // ParseSixteenDigits("0000000000001234") is 1234.
 #pragma once
@@ -14,18 +15,30 @@
 
 namespace grox {
 
-// The value of sixteen digit characters, the first in the vector's lowest byte, in the
-// 16-byte vector registers every x86-64 processor has.
-inline uint64_t ParseSixteenDigits(__m128i characters) {
-    const __m128i values = _mm_sub_epi8(characters, _mm_set1_epi8('0'));
-    // A lane's first digit is its low byte.
-    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                                        _mm_srli_epi16(values, 8));
+// The value of sixteen digits given in pairs, a pair's value (0 to 99) in each 16-bit lane,
+// the first pair lowest.
+inline uint64_t ParseSixteenDigitPairs(__m128i pairs) {
     const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
     const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | (1 << 16)));
     const auto upper = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
     const auto lower = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
     return uint64_t{upper} * static_cast<uint64_t>(kWidePowersOfTen[8]) + lower;
+}
+
+// The value of sixteen digit characters, the first in the vector's lowest byte, in the
+// 16-byte vector registers every x86-64 processor has.
+inline uint64_t ParseSixteenDigits(__m128i characters) {
+    const __m128i values = _mm_sub_epi8(characters, _mm_set1_epi8('0'));
+    // A lane's first digit is its low byte.
+    return ParseSixteenDigitPairs(_mm_add_epi16(
+        _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(values, 8)));
+}
+
+// ParseSixteenDigits with AVX-512's instructions, which take a pair in one multiply-add.
+// Only where Vectors512() holds.
+GROX_VECTORS_512 inline uint64_t ParseSixteenDigitsAvx512(__m128i characters) {
+    return ParseSixteenDigitPairs(
+        _mm_maddubs_epi16(_mm_sub_epi8(characters, _mm_set1_epi8('0')), _mm_set1_epi16(1 << 8 | 10)));
 }
 
 // The value of the sixteen digit characters at digits.

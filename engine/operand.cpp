@@ -1,7 +1,6 @@
 #include "engine/operand.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -91,14 +90,6 @@ template <typename Bits>
 [[gnu::always_inline]] inline Bits InGeneralRegister(Bits bits) {
     asm("" : "+r"(bits));
     return bits;
-}
-
-// MasksOfSixteen with AVX-512's comparisons into mask registers. Only where Vectors512()
-// holds.
-[[gnu::always_inline]] GROX_VECTORS_512 inline Masks<uint16_t> MasksOfSixteenAvx512(__m128i chars, char decimal) {
-    return {InGeneralRegister(_mm_cmplt_epu8_mask(_mm_sub_epi8(chars, _mm_set1_epi8('0')), _mm_set1_epi8(10))),
-            InGeneralRegister(_mm_cmpeq_epi8_mask(chars, _mm_set1_epi8(decimal))),
-            InGeneralRegister(_mm_testn_epi8_mask(chars, chars))};
 }
 
 // A bit for each of the 64 bytes of chars that is a digit, the first byte lowest. Only
@@ -419,18 +410,10 @@ constexpr int32_t kFirstDigits = 8;
 // when there are more than 32, behind "0"s, each sixteen of them in a 128-bit lane, and the
 // lanes' values joined. Up to 32 digits, the two lanes are kept as operand->sixteens too.
 GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operand) {
-    alignas(64) static constexpr std::array<char, 64> kPlaces = [] {
-        std::array<char, 64> places{};
-        for (size_t i = 0; i < places.size(); ++i) places[i] = static_cast<char>(i);
-        return places;
-    }();
     const int32_t end = digits <= 32 ? 32 : 48;
-    const auto firstPlace = static_cast<uint32_t>(end - digits);
-    const uint64_t placed = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(end)) & ~_bzhi_u64(~uint64_t{0}, firstPlace);
-    const __m512i from =
-        _mm512_sub_epi8(_mm512_load_si512(kPlaces.data()), _mm512_set1_epi8(static_cast<char>(firstPlace)));
-    const __m512i sixteens =
-        ParseSixteenDigitLanesAvx512(_mm512_mask_permutexvar_epi8(_mm512_set1_epi8('0'), placed, from, chars));
+    const uint64_t placed = _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(end)) &
+                            ~_bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(end - digits));
+    const __m512i sixteens = ParseSixteenDigitLanesAvx512(_mm512_mask_expand_epi8(_mm512_set1_epi8('0'), placed, chars));
     const __m256i firstHalf = _mm512_castsi512_si256(sixteens);
     const auto first = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 0));
     const auto second = static_cast<uint64_t>(_mm256_extract_epi64(firstHalf, 2));
@@ -529,7 +512,7 @@ GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, char decimal, int32
                                            Operand* operand, int32_t negative) {
     if (!InOnePage(text, 16)) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     const __m128i chars = LoadPastEnd(text);
-    const Masks<uint16_t> masks = MasksOfSixteenAvx512(chars, decimal);
+    const Masks<uint16_t> masks = MasksOfSixteen(chars, decimal);
     const Piece<uint16_t> piece = PieceOf(masks, negative, static_cast<uint16_t>(~negative));
     if (!piece.ends) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
@@ -537,7 +520,7 @@ GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, char decimal, int32
     // "0"s: their value, less than a unit of the text's last digit, is divided away below.
     const __m128i packed = _mm_mask_compress_epi8(_mm_set1_epi8('0'), masks.digits, chars);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), packed);
-    const uint64_t value = DivideByPowerOfTen(ParseSixteenDigits(packed), 16 - piece.digits);
+    const uint64_t value = DivideByPowerOfTen(ParseSixteenDigitsAvx512(packed), 16 - piece.digits);
     Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, Wide{value});
     return Condition::None;
 }
