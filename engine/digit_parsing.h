@@ -35,7 +35,7 @@ inline uint64_t ParseSixteenDigits(__m128i characters) {
 }
 
 // ParseSixteenDigits with AVX-512's instructions, which take a pair in one multiply-add.
-// Only where Vectors512() holds.
+// Only on the Avx512 way.
 GROX_VECTORS_512 inline uint64_t ParseSixteenDigitsAvx512(__m128i characters) {
     return ParseSixteenDigitPairs(
         _mm_maddubs_epi16(_mm_sub_epi8(characters, _mm_set1_epi8('0')), _mm_set1_epi16(1 << 8 | 10)));
@@ -48,8 +48,8 @@ inline uint64_t ParseSixteenDigits(const char* digits) {
 
 // The values of the four runs of sixteen digit characters in a 64-byte vector, one run in
 // each 128-bit lane with its first character in the lane's lowest byte: each value in the
-// first 64-bit half of its lane; the second halves hold nothing to be used. Only where
-// Vectors512() holds.
+// first 64-bit half of its lane; the second halves hold nothing to be used. Only on the
+// Avx512 way.
 GROX_VECTORS_512 inline __m512i ParseSixteenDigitLanesAvx512(__m512i characters) {
     const __m512i values = _mm512_sub_epi8(characters, _mm512_set1_epi8('0'));
     // Pairs, fours and eights of digits in 16-, 32- and 32-bit lanes: the eights, packed,

@@ -93,14 +93,14 @@ template <typename Bits>
 }
 
 // A bit for each of the 64 bytes of chars that is a digit, the first byte lowest. Only
-// where Vectors512() holds.
+// on the Avx512 way.
 [[gnu::always_inline]] GROX_VECTORS_512 inline uint64_t DigitBitsAvx512(__m512i chars) {
     return InGeneralRegister(_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)));
 }
 
 // The masks of 64 bytes chars whose digits are `digits` (DigitBitsAvx512), of which only
 // those of `within` count as terminators: the rest are bytes before the text, or 0s in
-// place of bytes past its page. Only where Vectors512() holds.
+// place of bytes past its page. Only on the Avx512 way.
 [[gnu::always_inline]] GROX_VECTORS_512 inline Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, uint64_t digits,
                                                                                      char decimal, uint64_t within) {
     return {digits, InGeneralRegister(_mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal))),
@@ -292,8 +292,9 @@ void CopyInSixteens(char* out, const char* from, int32_t n, int32_t room) {
 // ReadOperand on the baseline instructions: a clean text that ends within sixteen bytes
 // has its masks made in one vector, and its digits, taken from before and after the
 // decimal character, stand in one vector, which goes to the register and is parsed for
-// their value. Every other text goes on to ReadLongBaseline or ReadAnyText.
-[[gnu::always_inline]] inline Condition ReadShortBaseline(const char* text, char decimal, int32_t r, int32_t valueDigits,
+// their value. Every other text goes on to ReadLongBaseline or ReadAnyText. Kept out of
+// ReadOperand, so that the other way does not pay for the registers this one needs.
+[[gnu::noinline]] Condition ReadShortBaseline(const char* text, char decimal, int32_t r, int32_t valueDigits,
                                                           Operand* operand, int32_t negative) {
     // Sixteen bytes are read whole, and so are the sixteen from the one after the decimal
     // character, after the sign.
