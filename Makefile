@@ -6,16 +6,17 @@ CMAKE_FLAGS ?=
 # A test that hangs fails after this many seconds instead of stalling the run.
 CTEST = ctest --timeout 600
 
-# Where `make install` puts grox, the module, the README and the examples.
-PREFIX ?= /usr/local
+# $(call shell_word,TEXT): TEXT as one shell word, whatever characters it holds (a folder
+# with spaces, say).
+shell_word = '$(subst ','\'',$(1))'
 
-.PHONY: configure build test run install clean
+.PHONY: configure build test run install uninstall clean
 
 configure:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(call shell_word,$(BUILD)) -G Ninja $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(call shell_word,$(BUILD)) -j $(JOBS)
 
 # The tests are configured only where their libraries are; without them, say which.
 test: build
@@ -24,17 +25,34 @@ test: build
 
 # Only what running needs: the module and grox.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target grox groxmath
-	$(BUILD)/bin/grox --info
-	$(BUILD)/bin/grox examples/invoice.grox
+	cmake --build $(call shell_word,$(BUILD)) -j $(JOBS) --target grox groxmath
+	$(call shell_word,$(BUILD)/bin/grox) --info
+	$(call shell_word,$(BUILD)/bin/grox) examples/invoice.grox
+
+# `make install` puts grox, the module, the README, the user's guide, the licence, the
+# examples and the man page under PREFIX; `make uninstall` with the same PREFIX removes
+# them, and the folders the install created once they are empty. Installing builds all it
+# installs in a build folder of its own, configured for the prefix and kept for uninstall,
+# so that $(BUILD) and the development grox in it stay as they are.
+PREFIX ?= /usr/local
+BUILD_INSTALL ?= build-install
+# $(call absolute,PATH): PATH made absolute by the shell (make's abspath splits a path with
+# spaces).
+absolute = "$$(realpath -m -- $(call shell_word,$(1)))"
 
 install:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target grox groxmath
-	cmake --install $(BUILD)
+	cmake -S . -B $(call shell_word,$(BUILD_INSTALL)) -G Ninja -DGROX_TESTS=OFF \
+		-DCMAKE_INSTALL_PREFIX=$(call absolute,$(PREFIX)) $(CMAKE_FLAGS)
+	cmake --build $(call shell_word,$(BUILD_INSTALL)) -j $(JOBS)
+	cmake -D ACTION=install -D BUILD=$(call absolute,$(BUILD_INSTALL)) -D PREFIX=$(call absolute,$(PREFIX)) \
+		-P cmake/installation.cmake
+
+uninstall:
+	cmake -D ACTION=uninstall -D BUILD=$(call absolute,$(BUILD_INSTALL)) -D PREFIX=$(call absolute,$(PREFIX)) \
+		-P cmake/installation.cmake
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(call shell_word,$(BUILD))
 
 # The Linux packages from CPack, built for /usr: a tarball and a Debian package, with
 # SHA256SUMS beside them.
@@ -43,13 +61,13 @@ BUILD_PACKAGE ?= build-package
 .PHONY: package
 
 package:
-	cmake -S . -B $(BUILD_PACKAGE) -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DGROX_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_PACKAGE) -j $(JOBS)
-	rm -f $(BUILD_PACKAGE)/packages/*.tar.gz $(BUILD_PACKAGE)/packages/*.deb
-	cd $(BUILD_PACKAGE) && cpack --config CPackConfig.cmake
-	rm -rf $(BUILD_PACKAGE)/packages/_CPack_Packages
-	cd $(BUILD_PACKAGE)/packages && sha256sum -- *.tar.gz *.deb > SHA256SUMS
-	@ls $(BUILD_PACKAGE)/packages/*
+	cmake -S . -B $(call shell_word,$(BUILD_PACKAGE)) -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DGROX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(call shell_word,$(BUILD_PACKAGE)) -j $(JOBS)
+	rm -f $(call shell_word,$(BUILD_PACKAGE)/packages)/*.tar.gz $(call shell_word,$(BUILD_PACKAGE)/packages)/*.deb
+	cd $(call shell_word,$(BUILD_PACKAGE)) && cpack --config CPackConfig.cmake
+	rm -rf $(call shell_word,$(BUILD_PACKAGE)/packages/_CPack_Packages)
+	cd $(call shell_word,$(BUILD_PACKAGE)/packages) && sha256sum -- *.tar.gz *.deb > SHA256SUMS
+	@ls $(call shell_word,$(BUILD_PACKAGE)/packages)/*
 
 # The Windows DLL and grox.exe, cross-built with mingw-w64, and the test suite under Wine
 # in a prefix of its own.
@@ -59,19 +77,20 @@ WINE_ENV = WINEPREFIX=$(abspath $(BUILD_WINDOWS))/wine-prefix WINEDEBUG=-all WIN
 .PHONY: configure-windows windows test-windows dist
 
 configure-windows:
-	cmake -S . -B $(BUILD_WINDOWS) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
+	cmake -S . -B $(call shell_word,$(BUILD_WINDOWS)) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(CMAKE_FLAGS)
 
 windows: configure-windows
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS)
+	cmake --build $(call shell_word,$(BUILD_WINDOWS)) -j $(JOBS)
 
 # The Windows release zip from CPack, the DLL's debug information and SHA256SUMS beside it.
+# release_files builds every file of the zip that the build makes.
 dist: configure-windows
-	cmake --build $(BUILD_WINDOWS) -j $(JOBS) --target release_files
-	rm -f $(BUILD_WINDOWS)/dist/*.zip
-	cd $(BUILD_WINDOWS) && cpack --config CPackConfig.cmake
-	rm -rf $(BUILD_WINDOWS)/dist/_CPack_Packages
-	cd $(BUILD_WINDOWS)/dist && sha256sum -- *.zip *.debug > SHA256SUMS
-	@ls $(BUILD_WINDOWS)/dist/*
+	cmake --build $(call shell_word,$(BUILD_WINDOWS)) -j $(JOBS) --target release_files
+	rm -f $(call shell_word,$(BUILD_WINDOWS)/dist)/*.zip
+	cd $(call shell_word,$(BUILD_WINDOWS)) && cpack --config CPackConfig.cmake
+	rm -rf $(call shell_word,$(BUILD_WINDOWS)/dist/_CPack_Packages)
+	cd $(call shell_word,$(BUILD_WINDOWS)/dist) && sha256sum -- *.zip *.debug > SHA256SUMS
+	@ls $(call shell_word,$(BUILD_WINDOWS)/dist)/*
 
 test-windows: windows
 	@if [ -f $(BUILD_WINDOWS)/tests-unavailable.txt ]; then cat $(BUILD_WINDOWS)/tests-unavailable.txt >&2; exit 1; fi
@@ -80,6 +99,18 @@ test-windows: windows
 	$(WINE_ENV) $(CTEST) --test-dir $(BUILD_WINDOWS) --output-on-failure -j $(JOBS)
 	@# The server may have ended on its own after the last Wine test; then there is nothing to kill.
 	-$(WINE_ENV) wineserver --kill 2>/dev/null
+
+# The shipped library's tests and the module tests with the oracle on an emulated processor
+# with nothing past SSE4.2 (qemu-user), which stops with SIGILL at any wider instruction: the
+# baseline way, and everything the module runs before choosing it, on a processor without
+# AVX-512. (The module tests' fake processor gives the emulated processor's own answer.)
+EMULATED_CPU ?= Nehalem-v1
+
+.PHONY: test-emulated
+
+test-emulated: build
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/shipped_module_tests
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/module_tests
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report.
@@ -153,3 +184,5 @@ bench:
 	cmake --build $(BUILD_BENCH) -j $(JOBS) --target arithmetic_bench
 	$(BUILD_BENCH)/bin/arithmetic_bench --benchmark_min_time=0.1 --benchmark_repetitions=5 \
 		--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=false $(BENCH_FLAGS)
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target grox_input_bench
+	$(BUILD_BENCH)/bin/grox_input_bench

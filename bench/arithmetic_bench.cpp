@@ -1,13 +1,17 @@
 // GroxMath against a GMP peer doing the same job in the same binary and run: number texts
 // in, number texts out. GroxMath is called through ZELExtender2 with argument records and a
-// callback, as a host calls it. The peer parses each text into a scaled integer, operates,
+// callback, as a host calls it, on both of the engine's ways: the shipped module, on the
+// widest way this processor runs, and the same objects linked with the processor's answer
+// pinned to the baseline (groxmath_baseline, loaded beside it). The peer parses each text into a scaled integer, operates,
 // prints back and places the point, reusing its integers and buffers between calls (its
 // best case). Before timing, both sides' results are checked against the test oracle's
 // model. Beside them, the floor: the cheapest call that still does a call's unavoidable work
 // (below). The run ends with one table: time per call of each, GroxMath's ratio to the peer
-// and to the floor, and the row's goal; then the cold calls: initialisation and the first
-// arithmetic call in a fresh process.
+// and to the floor, and the row's goal (on the widest way), the baseline way's time and
+// ratio; then the cold calls of the shipped module: initialisation and the first arithmetic
+// call in a fresh process.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <gmp.h>
 #include <unistd.h>
 
@@ -51,28 +55,45 @@ int32_t KeepText(int32_t status, int32_t, intptr_t context, ValueRecord* result)
     return status;
 }
 
-void CallInteger(int32_t number, int32_t value) {
+void CallInteger(ZELExtender2Function extender, int32_t number, int32_t value) {
     ValueRecord argument{};
     argument.integerValue = value;
     ValueRecord result{};
-    ZELExtender2(0, 0, 0, number, KeepText, 0, 0, &argument, 0, &result);
+    extender(0, 0, 0, number, KeepText, 0, 0, &argument, 0, &result);
 }
 
-// One call with the texts already in argument records; returns the result text as copied
-// inside the callback.
+// One call of the module behind `extender` with the texts already in argument records;
+// returns the result text as copied inside the callback.
 struct GroxCall {
+    ZELExtender2Function extender;
     ValueRecord args[2]{};
     ValueRecord result{};
     Copied copied{};
 
-    GroxCall(const std::string& a, const std::string& b) {
+    GroxCall(ZELExtender2Function module, const std::string& a, const std::string& b) : extender(module) {
         args[0].text = const_cast<char*>(a.c_str());
         args[1].text = const_cast<char*>(b.c_str());
     }
     int32_t Run(int32_t number) {
-        return ZELExtender2(0, 0, 0, number, KeepText, reinterpret_cast<intptr_t>(&copied), 0, args, 0, &result);
+        return extender(0, 0, 0, number, KeepText, reinterpret_cast<intptr_t>(&copied), 0, args, 0, &result);
     }
 };
+
+// The baseline module's export, once loaded.
+ZELExtender2Function baselineModule = nullptr;
+
+// Loads and initialises the baseline module; false when it cannot.
+bool LoadBaselineModule() {
+    void* library = dlopen(GROX_BASELINE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        return false;
+    }
+    baselineModule = reinterpret_cast<ZELExtender2Function>(dlsym(library, "ZELExtender2"));
+    char failure[32] = "";
+    return baselineModule != nullptr &&
+           baselineModule(0, 0, 0, ZEL_INITIALISE, KeepText, 0, 0, failure, 0, nullptr) == 9;
+}
 
 // ---- The floor ---------------------------------------------------------------------------
 
@@ -261,7 +282,8 @@ std::vector<Case> Cases() {
 // ---- The table ---------------------------------------------------------------------------
 
 struct Timing {
-    double grox = 0;
+    double grox = 0;      // the shipped module, on the widest way
+    double baseline = 0;  // the baseline module
     double gmp = 0;
     double floor = 0;
 };
@@ -279,14 +301,15 @@ public:
             std::string side = name.substr(0, name.find(':'));
             std::string key = name.substr(name.find(':') + 1);
             double nanoseconds = run.GetAdjustedRealTime();
-            double& kept = side == "gmp" ? timings[key].gmp : side == "floor" ? timings[key].floor : timings[key].grox;
+            Timing& timing = timings[key];
+            double& kept = side == "gmp" ? timing.gmp : side == "floor" ? timing.floor : side == "baseline" ? timing.baseline : timing.grox;
             if (kept == 0 || nanoseconds < kept) kept = nanoseconds;
         }
     }
 };
 
-// What a row must reach: at most `ratio` of the peer's time and, where floors is set, at
-// most that many floors. The short and middle-sized rows have goals of their own; every
+// What a row must reach on the widest way: at most `ratio` of the peer's time and, where
+// floors is set, at most that many floors. The short and middle-sized rows have goals of their own; every
 // other row must be no slower, as a ratio to the peer, than the published table.
 struct Goal {
     double ratio;
@@ -317,11 +340,13 @@ bool Meets(const Goal& goal, double ratio, double floors) {
 }
 
 void PrintTable() {
-    std::printf("\n%-30s %12s %12s %7s %10s %8s %15s\n", "operation/digits", "GroxMath ns", "GMP ns", "ratio",
-                "floor ns", "x floor", "goal");
+    std::printf("\nwidest: the shipped module on the widest way this processor runs; baseline: the same objects on"
+                " the baseline way\n");
+    std::printf("%-30s %12s %12s %7s %10s %8s %15s %12s %7s\n", "operation/digits", "widest ns", "GMP ns", "ratio",
+                "floor ns", "x floor", "goal", "baseline ns", "ratio");
     for (const std::string& key : order) {
         const Timing& t = timings[key];
-        if (t.grox == 0 || t.gmp == 0 || t.floor == 0) continue;  // filtered out of this run
+        if (t.grox == 0 || t.baseline == 0 || t.gmp == 0 || t.floor == 0) continue;  // filtered out of this run
         Goal goal = GoalOf(key);
         char goalText[32];
         if (goal.floors > 0) {
@@ -329,12 +354,15 @@ void PrintTable() {
         } else {
             std::snprintf(goalText, sizeof goalText, "%.2f", goal.ratio);
         }
-        std::printf("%-30s %12.1f %12.1f %7.2f %10.1f %8.1f %10s %4s\n", key.c_str(), t.grox, t.gmp, t.grox / t.gmp,
-                    t.floor, t.grox / t.floor, goalText, Meets(goal, t.grox / t.gmp, t.grox / t.floor) ? "met" : "MISS");
+        std::printf("%-30s %12.1f %12.1f %7.2f %10.1f %8.1f %10s %4s %12.1f %7.2f\n", key.c_str(), t.grox, t.gmp,
+                    t.grox / t.gmp, t.floor, t.grox / t.floor, goalText,
+                    Meets(goal, t.grox / t.gmp, t.grox / t.floor) ? "met" : "MISS", t.baseline, t.baseline / t.gmp);
     }
 }
 
-void SetDecimal(const Case& c) { CallInteger(kDecimal, c.fixedPlaces >= 0 ? c.fixedPlaces : -c.quotientDigits); }
+void SetDecimal(ZELExtender2Function extender, const Case& c) {
+    CallInteger(extender, kDecimal, c.fixedPlaces >= 0 ? c.fixedPlaces : -c.quotientDigits);
+}
 
 grox::oracle::Settings OracleSettings(const Case& c) {
     grox::oracle::Settings settings;
@@ -344,19 +372,23 @@ grox::oracle::Settings OracleSettings(const Case& c) {
     return settings;
 }
 
-// The length of GroxMath's result text for c, once both sides are checked against the
-// oracle: GroxMath's text is the oracle's, or both refuse; the peer's has the oracle's value
-// (for a refused case, the peer's product is not checked). 0 when one disagrees.
+// The length of GroxMath's result text for c, once every side is checked against the
+// oracle: each module's text is the oracle's, or both refuse; the peer's has the oracle's
+// value (for a refused case, the peer's product is not checked). 0 when one disagrees.
 size_t CheckedResultLength(const Case& c, GmpPeer& peer) {
-    SetDecimal(c);
-    GroxCall call(c.a, c.b);
+    SetDecimal(ZELExtender2, c);
+    SetDecimal(baselineModule, c);
+    GroxCall call(ZELExtender2, c.a, c.b);
+    GroxCall baselineCall(baselineModule, c.a, c.b);
     bool refused = call.Run(c.number) != ZEL_STATUS_OK;
+    bool baselineRefused = baselineCall.Run(c.number) != ZEL_STATUS_OK;
     std::string ours = call.copied.text;
     std::string theirs = peer.Compute(c.number, c.a.c_str(), c.b.c_str(), c.quotientDigits, c.fixedPlaces);
     grox::oracle::Expected expected =
         grox::oracle::Compute(static_cast<grox::oracle::Operation>(c.number), c.a, c.b, OracleSettings(c));
-    bool agree = refused == !expected.ok && refused == c.fails &&
-                 (refused || (ours == expected.text && grox::oracle::SameValue(theirs, expected.text, '.')));
+    bool agree = refused == !expected.ok && refused == c.fails && baselineRefused == refused &&
+                 (refused || (ours == expected.text && baselineCall.copied.text == expected.text &&
+                              grox::oracle::SameValue(theirs, expected.text, '.')));
     if (!agree) {
         std::fprintf(stderr, "%s: GroxMath gives %s%s, the GMP peer %s, the oracle %s\n", c.name.c_str(),
                      refused ? "the error " : "", ours.c_str(), theirs.c_str(), expected.text.c_str());
@@ -379,12 +411,12 @@ int RunColdCall(const std::string& row) {
     std::vector<Case> cases = Cases();
     auto c = std::find_if(cases.begin(), cases.end(), [&row](const Case& each) { return each.name == row; });
     if (c == cases.end()) return 1;
-    GroxCall call(c->a, c->b);
+    GroxCall call(ZELExtender2, c->a, c->b);
     char failure[32] = "";
     auto start = std::chrono::steady_clock::now();
     if (ZELExtender2(0, 0, 0, ZEL_INITIALISE, KeepText, 0, 0, failure, 0, nullptr) != 9) return 1;
     auto initialised = std::chrono::steady_clock::now();
-    SetDecimal(*c);
+    SetDecimal(ZELExtender2, *c);
     auto called = std::chrono::steady_clock::now();
     call.Run(c->number);
     auto returned = std::chrono::steady_clock::now();
@@ -428,20 +460,28 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kColdCallFlag) == 0) return RunColdCall(argv[2]);
     char failure[32] = "";
     if (ZELExtender2(0, 0, 0, ZEL_INITIALISE, KeepText, 0, 0, failure, 0, nullptr) != 9) return 1;
+    if (!LoadBaselineModule()) return 1;
     static GmpPeer peer;
     static std::vector<Case> cases = Cases();
     for (const Case& c : cases) {
         size_t resultLength = CheckedResultLength(c, peer);
         if (resultLength == 0) return 1;
         order.push_back(c.name);
-        benchmark::RegisterBenchmark(("grox:" + c.name).c_str(), [&c](benchmark::State& state) {
-            SetDecimal(c);
-            GroxCall call(c.a, c.b);
-            for (auto _ : state) {
-                call.Run(c.number);
-                benchmark::DoNotOptimize(call.copied.text[0]);
-            }
-        });
+        struct Module {
+            const char* side;
+            ZELExtender2Function extender;
+        };
+        for (Module module : {Module{"grox:", ZELExtender2}, Module{"baseline:", baselineModule}}) {
+            ZELExtender2Function extender = module.extender;
+            benchmark::RegisterBenchmark((module.side + c.name).c_str(), [&c, extender](benchmark::State& state) {
+                SetDecimal(extender, c);
+                GroxCall call(extender, c.a, c.b);
+                for (auto _ : state) {
+                    call.Run(c.number);
+                    benchmark::DoNotOptimize(call.copied.text[0]);
+                }
+            });
+        }
         benchmark::RegisterBenchmark(("gmp:" + c.name).c_str(), [&c](benchmark::State& state) {
             for (auto _ : state) {
                 benchmark::DoNotOptimize(peer.Compute(c.number, c.a.c_str(), c.b.c_str(), c.quotientDigits, c.fixedPlaces));

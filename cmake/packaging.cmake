@@ -32,13 +32,50 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_per_generator.cm
 set(CPACK_GROX_BUILD_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} ${PROJECT_NAME} ALL /)
 
+# Writes `content` to `output` with `line_ends` (LF or CRLF), touching the file only when
+# what it holds changes.
+function(grox_write_text output content line_ends)
+  if(line_ends STREQUAL "CRLF")
+    string(REPLACE "\n" "\r\n" content "${content}")
+  endif()
+  if(EXISTS "${output}")
+    file(READ "${output}" written)
+    if(written STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${output}" "${content}")
+endfunction()
+
+# The user's guide as the packages carry it: docs/guide.md, which names no version so that
+# it reads as it is in the tree, with the version put in its title ("GroxMath 44002: user's
+# guide") and the title's underline drawn to its new length.
+function(grox_write_guide output line_ends)
+  set(source ${PROJECT_SOURCE_DIR}/docs/guide.md)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} guide)
+  if(NOT guide MATCHES "^GroxMath([^\n]*)\n=+\n")
+    message(FATAL_ERROR "docs/guide.md does not start with a title \"GroxMath...\" underlined with =")
+  endif()
+  string(LENGTH "${CMAKE_MATCH_0}" heading_length)
+  string(SUBSTRING "${guide}" ${heading_length} -1 body)
+  set(title "GroxMath ${PROJECT_VERSION}${CMAKE_MATCH_1}")
+  string(LENGTH "${title}" title_length)
+  string(REPEAT "=" ${title_length} underline)
+  grox_write_text(${output} "${title}\n${underline}\n${body}" ${line_ends})
+endfunction()
+
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows_release.cmake)
 else()
-  # The user's guide and the man page name the version; CMake writes it in.
   set(GROX_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${GROX_DOCS_DIR}/guide.md @ONLY)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/grox.1 ${GROX_DOCS_DIR}/grox.1 @ONLY)
+  grox_write_guide(${GROX_DOCS_DIR}/guide.md LF)
+  # The man page names the version and where the guide and the examples are installed,
+  # written for roff: a backslash as \e, a hyphen as \-, a space that does not break.
+  string(REPLACE "\\" "\\e" GROX_MAN_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
+  string(REPLACE "-" "\\-" GROX_MAN_DOCDIR "${GROX_MAN_DOCDIR}")
+  string(REPLACE " " "\\ " GROX_MAN_DOCDIR "${GROX_MAN_DOCDIR}")
+  configure_file(${PROJECT_SOURCE_DIR}/docs/grox.1.in ${GROX_DOCS_DIR}/grox.1 @ONLY)
 
   find_program(GZIP gzip REQUIRED)
   # Man pages and changelogs go compressed, as Debian asks; man reads them so anywhere.

@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include "engine/invariant_divide.h"
-#include "engine/processor.h"
 
 namespace grox {
 
@@ -16,9 +15,9 @@ namespace {
 // The eight digit characters of x < 10^8, the first in the lowest byte. Lane k of eight
 // takes the fraction of x / 10^(8-k) in 52 bits, x * ceil(2^52 / 10^(8-k)) mod 2^52, and
 // its digit is the top of ten times that. The first digit is x * ceil(2^52 / 10^7) / 2^52
-// (lane 1's multiplier) instead: the fraction's rounding error passes a digit's step only there, at the top of
-// its lane's range (69,999,999 comes out with a 7); so each way is held to every x < 10^8
-// by a test.
+// (lane 1's multiplier) instead: the fraction's rounding error passes a digit's step only
+// there, at the top of its lane's range (69,999,999 comes out with a 7); so each way is held
+// to every x < 10^8 by a test.
 alignas(64) constexpr std::array<uint64_t, 8> kFractions = [] {
     std::array<uint64_t, 8> fractions{};
     for (size_t k = 0; k < fractions.size(); ++k) {
@@ -29,7 +28,7 @@ alignas(64) constexpr std::array<uint64_t, 8> kFractions = [] {
 }();
 alignas(64) constexpr std::array<uint64_t, 8> kFirst = {kFractions[1]};
 
-GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
+GROX_VECTORS_512 __m128i EightDigitsAvx512(uint64_t x) {
     const __m512i xs = _mm512_set1_epi64(static_cast<int64_t>(x));
     const __m512i fractions = _mm512_madd52lo_epu64(_mm512_setzero_si512(), xs, _mm512_load_si512(kFractions.data()));
     // '0' in every lane, and in the first the first digit over it.
@@ -38,8 +37,8 @@ GROX_VECTORS_512 __m128i EightDigits512(uint64_t x) {
     return _mm512_maskz_cvtepi64_epi8(0xFF, digits);
 }
 
-// EightDigits512 in two 256-bit vectors of four lanes (see WriteWordDigits512).
-GROX_VECTORS_512 __m128i EightDigitsInHalves512(uint64_t x) {
+// EightDigitsAvx512 in two 256-bit vectors of four lanes, for a result of one word (WriterWay).
+GROX_VECTORS_512 __m128i EightDigitsInHalvesAvx512(uint64_t x) {
     const auto* fractions = reinterpret_cast<const __m256i*>(kFractions.data());
     const __m256i xs = _mm256_set1_epi64x(static_cast<int64_t>(x));
     const __m256i ten = _mm256_set1_epi64x(10);
@@ -62,10 +61,8 @@ GROX_VECTORS_512 inline void SixteenDigitsBy(char* out, uint64_t value) {
 
 }  // namespace
 
-GROX_VECTORS_512 void WriteSixteenDigits512(char* out, uint64_t value) { SixteenDigitsBy<EightDigits512>(out, value); }
-
-GROX_VECTORS_512 void WriteWordDigits512(char* out, uint64_t value) {
-    SixteenDigitsBy<EightDigitsInHalves512>(out, value);
+GROX_VECTORS_512 void WriteSixteenDigitsAvx512(char* out, uint64_t value) {
+    SixteenDigitsBy<EightDigitsAvx512>(out, value);
 }
 
 namespace {
@@ -80,8 +77,8 @@ template <void (*writeSixteen)(char*, uint64_t)>
 }
 
 // WriteWideDigits, a value of one word by writeWord, each sixteen digits of a longer one by
-// writeSixteen. (Not by SixteensDigitsBy: its test of the top digit, needless here, made
-// this writer, on the path of the shortest products, a seventh larger.)
+// writeSixteen. (Not by SixteensDigitsBy: its test of the top digit is needless here, on
+// the path of the shortest products.)
 template <void (*writeWord)(char*, uint64_t), void (*writeSixteen)(char*, uint64_t)>
 [[gnu::always_inline]] inline int32_t WideDigitsBy(Wide value, char* out) {
     assert(value < kWidePowersOfTen[kWideDigits]);
@@ -125,56 +122,74 @@ template <void (*writeDigit)(char*, uint64_t), int32_t width>
     writeDigit(out + 3 * width, last);
 }
 
-// The writers of whole raw results on AVX-512, each compiled as one function with its
-// sixteen-digit writes: a call to WriteSixteenDigits512 for each piece cost a 30-digit
-// product 4 ns.
-GROX_VECTORS_512 int32_t WideDigits512(Wide value, char* out) {
-    return WideDigitsBy<SixteenDigitsBy<EightDigitsInHalves512>, WriteSixteenDigits512>(value, out);
+// The writers of whole raw results on each way, each compiled as one function with its
+// sixteen-digit writes inlined: a call for each piece costs a short product more than the
+// writing.
+GROX_VECTORS_512 void WordDigitsAvx512(char* out, uint64_t value) {
+    SixteenDigitsBy<EightDigitsInHalvesAvx512>(out, value);
 }
 
-GROX_VECTORS_512 int32_t SixteensDigits512(Sixteens value, char* out) {
-    return SixteensDigitsBy<WriteSixteenDigits512>(value, out);
+GROX_VECTORS_512 int32_t WideDigitsAvx512(Wide value, char* out) {
+    return WideDigitsBy<SixteenDigitsBy<EightDigitsInHalvesAvx512>, WriteSixteenDigitsAvx512>(value, out);
 }
 
-GROX_VECTORS_512 void SixtyFourDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
-    FourDigitsBy<WriteSixteenDigits512, kSixteenDigits>(out, top, second, third, last);
+int32_t WideDigitsBaseline(Wide value, char* out) {
+    return WideDigitsBy<WriteSixteenDigitsBaseline, WriteSixteenDigitsBaseline>(value, out);
 }
 
-GROX_VECTORS_512 void SeventySixDigits512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
-    FourDigitsBy<NineteenDigitsBy<WriteSixteenDigits512>, kWordDigits>(out, top, second, third, last);
+GROX_VECTORS_512 int32_t SixteensDigitsAvx512(Sixteens value, char* out) {
+    return SixteensDigitsBy<WriteSixteenDigitsAvx512>(value, out);
+}
+
+GROX_VECTORS_512 void SixtyFourDigitsAvx512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    FourDigitsBy<WriteSixteenDigitsAvx512, kSixteenDigits>(out, top, second, third, last);
+}
+
+void SixtyFourDigitsBaseline(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    FourDigitsBy<WriteSixteenDigitsBaseline, kSixteenDigits>(out, top, second, third, last);
+}
+
+GROX_VECTORS_512 void SeventySixDigitsAvx512(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    FourDigitsBy<NineteenDigitsBy<WriteSixteenDigitsAvx512>, kWordDigits>(out, top, second, third, last);
+}
+
+void SeventySixDigitsBaseline(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
+    FourDigitsBy<NineteenDigitsBy<WriteSixteenDigitsBaseline>, kWordDigits>(out, top, second, third, last);
 }
 
 }  // namespace
 
-void WriteWordDigits(char* out, uint64_t value) {
-    if (Vectors512()) {
-        WriteWordDigits512(out, value);
+void WriteWordDigits(char* out, uint64_t value, Instructions way) {
+    if (way == Instructions::Avx512) {
+        WordDigitsAvx512(out, value);
     } else {
-        WriteSixteenDigits(out, value);
+        WriteSixteenDigitsBaseline(out, value);
     }
 }
 
-int32_t WriteWideDigits(Wide value, char* out) {
-    return Vectors512() ? WideDigits512(value, out) : WideDigitsBy<WriteSixteenDigits, WriteSixteenDigits>(value, out);
+int32_t WriteWideDigits(Wide value, char* out, Instructions way) {
+    return way == Instructions::Avx512 ? WideDigitsAvx512(value, out) : WideDigitsBaseline(value, out);
 }
 
-int32_t WriteSixteensDigits(Sixteens value, char* out) {
-    return Vectors512() ? SixteensDigits512(value, out) : SixteensDigitsBy<WriteSixteenDigits>(value, out);
+int32_t WriteSixteensDigits(Sixteens value, char* out, Instructions way) {
+    return way == Instructions::Avx512 ? SixteensDigitsAvx512(value, out)
+                                       : SixteensDigitsBy<WriteSixteenDigitsBaseline>(value, out);
 }
 
-void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
-    if (Vectors512()) {
-        SixtyFourDigits512(out, top, second, third, last);
+void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last, Instructions way) {
+    if (way == Instructions::Avx512) {
+        SixtyFourDigitsAvx512(out, top, second, third, last);
     } else {
-        FourDigitsBy<WriteSixteenDigits, kSixteenDigits>(out, top, second, third, last);
+        SixtyFourDigitsBaseline(out, top, second, third, last);
     }
 }
 
-void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last) {
-    if (Vectors512()) {
-        SeventySixDigits512(out, top, second, third, last);
+void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last,
+                           Instructions way) {
+    if (way == Instructions::Avx512) {
+        SeventySixDigitsAvx512(out, top, second, third, last);
     } else {
-        FourDigitsBy<NineteenDigitsBy<WriteSixteenDigits>, kWordDigits>(out, top, second, third, last);
+        SeventySixDigitsBaseline(out, top, second, third, last);
     }
 }
 

@@ -1,10 +1,11 @@
 // Machine words written as decimal digits, at fixed widths with their leading zeros, so
 // that a word's digits never wait on one another: the way the limb kernels and the word
 // kernels write their raw results (digit_parsing.h reads them back), and a word divided by a
-// power of ten.
+// power of ten. Each writer has two ways (Instructions), and which way a result's writer
+// takes on each way of the engine is one table, WriterWay.
 //
-// WriteSixteenDigits(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20, out)
-// writes the 32 digits "00000000000100000000000000000000" and returns 32.
+// WriteSixteenDigitsBaseline(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20,
+// out, way) writes the 32 digits "00000000000100000000000000000000" and returns 32.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,13 +15,14 @@
 
 #include "engine/digit_parsing.h"
 #include "engine/invariant_divide.h"
+#include "engine/processor.h"
 #include "engine/wide.h"
 
 namespace grox {
 
 constexpr uint64_t kTenToEight = 100000000;
 constexpr uint64_t kTenToSixteen = kTenToEight * kTenToEight;
-// The digits WriteSixteenDigits writes: a word under 10^16.
+// The digits WriteSixteenDigitsBaseline writes: a word under 10^16.
 constexpr int32_t kSixteenDigits = 16;
 constexpr uint64_t kTenToNineteen = kTenToSixteen * 1000;
 // 10^19 and 10^16 as the divisors of a two-word number: they split it into words of
@@ -53,7 +55,7 @@ inline void WriteDigitPair(char* out, uint32_t pair) { std::memcpy(out, kDigitPa
 // digits, in 16-bit lanes (x / 100 = (x * 5243) >> 19 below 10^4, x / 10 = (x * 103) >> 10
 // below 100), the first of each in the lower half of its lane, so that the digits come out
 // in order.
-inline void WriteSixteenDigits(char* out, uint64_t value) {
+inline void WriteSixteenDigitsBaseline(char* out, uint64_t value) {
     const __m128i halves = _mm_set_epi64x(static_cast<int64_t>(value % kTenToEight), static_cast<int64_t>(value / kTenToEight));
     const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
     const __m128i lastFours = _mm_sub_epi32(halves, _mm_mul_epu32(fours, _mm_set1_epi32(10000)));
@@ -67,16 +69,10 @@ inline void WriteSixteenDigits(char* out, uint64_t value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
 }
 
-// WriteSixteenDigits on AVX-512's 52-bit multiply-adds, where Vectors512() holds: each
+// WriteSixteenDigitsBaseline on AVX-512's 52-bit multiply-adds, in 512-bit vectors: each
 // digit of a half of eight comes from its own lane, without waiting on the others.
-void WriteSixteenDigits512(char* out, uint64_t value);
-
-// WriteSixteenDigits512 in 256-bit vectors, for a result of one word: 512-bit
-// multiply-adds lower the core's clock for a while after them (about 6 % here), which a
-// call whose result is one word pays for more than the wider vectors save (the 8-digit
-// rows 1 to 2 ns faster in these), while results of several words keep the 512-bit form
-// (a 30-digit product measured 6 ns slower in 256 bits).
-void WriteWordDigits512(char* out, uint64_t value);
+// Precondition: the processor has AVX-512.
+void WriteSixteenDigitsAvx512(char* out, uint64_t value);
 
 // floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
 // product with m = 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k <
@@ -103,24 +99,48 @@ inline uint64_t DivideByPowerOfTen(uint64_t x, int32_t k) {
     return k == 0 ? x : quotient;
 }
 
-// out[0, 16) := the sixteen digits of value < 10^16, a result of one word, by
-// WriteWordDigits512 where the processor has AVX-512, else by WriteSixteenDigits.
-void WriteWordDigits(char* out, uint64_t value);
+// The raw results the writers below and LimbsToDigits write, by the kernels that leave them.
+enum class WrittenResult { WordSum, WordProduct, WordQuotient, LimbProduct, LimbQuotient };
+
+// The way of the writer that a result takes on the engine's way `way`: the way itself, but
+// for the quotients of the register kernels, which take the baseline writer on every way:
+// after 512-bit multiply-adds the core runs slower for a while, which a quotient written
+// after a long division pays for longer than the wider writer saves. For the same reason
+// the Avx512 writer of one word (a sum, or a product or quotient of one word) is the
+// 256-bit form of WriteSixteenDigitsAvx512; results of several words take the 512-bit form.
+constexpr Instructions WriterWay(WrittenResult result, Instructions way) {
+    using enum Instructions;
+    constexpr Instructions kWriterWays[][2] = {
+        // on Baseline, on Avx512
+        {Baseline, Avx512},  // WordSum
+        {Baseline, Avx512},  // WordProduct
+        {Baseline, Avx512},  // WordQuotient
+        {Baseline, Avx512},  // LimbProduct
+        {Baseline, Baseline},  // LimbQuotient
+    };
+    return kWriterWays[static_cast<int>(result)][static_cast<int>(way)];
+}
+
+// The writers of whole raw results, each on `way` (only where the processor has it).
+
+// out[0, 16) := the sixteen digits of value < 10^16, a result of one word.
+void WriteWordDigits(char* out, uint64_t value, Instructions way);
 
 // Writes the digits of value < 10^38 to out, with leading zeros to 16, 32 or 38 digits,
 // the fewest of those that hold it; returns how many.
-int32_t WriteWideDigits(Wide value, char* out);
+int32_t WriteWideDigits(Wide value, char* out, Instructions way);
 
 // Writes the digits of value < 10^32, given in base 10^16, to out, with leading zeros to 16
 // or 32 digits, the fewer that hold it; returns how many.
-int32_t WriteSixteensDigits(Sixteens value, char* out);
+int32_t WriteSixteensDigits(Sixteens value, char* out, Instructions way);
 
 // out[0, 64) := the 64 digits of a number of four base-10^16 digits, each under 10^16, the
 // top one first.
-void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last);
+void WriteSixtyFourDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last, Instructions way);
 
 // out[0, 76) := the 76 digits of a number of four base-10^19 digits, each under 10^19, the
 // top one first.
-void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last);
+void WriteSeventySixDigits(char* out, uint64_t top, uint64_t second, uint64_t third, uint64_t last,
+                           Instructions way);
 
 }  // namespace grox

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/digits.h"
 #include "engine/limb_divide.h"
 #include "engine/limbs.h"
 #include "engine/work_area.h"
 
 namespace grox {
 
-Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits) {
+Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits, Instructions way) {
     assert(q != a && q != b);
     assert(leastDigits >= 0 && leastDigits <= kRegisterCapacity);
     Limb dividend[kMaxLimbs];
@@ -23,13 +24,13 @@ Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32
     if (countU < countV) {
         workArea->inexact = countU > 0;
     } else {
-        workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient, WidestInstructions());
+        workArea->inexact = DivideLimbs(dividend, countU, divisor, countV, quotient, way);
         countQ = countU - countV + 1;
         // The top limb may be zero: the first step's estimate often is.
         if (quotient[countQ - 1] == 0) --countQ;
     }
     const int32_t width = std::max(leastDigits, std::min(countQ * kLimbDigits, dividendDigits));
-    LimbsToDigits(quotient, countQ, RegText(q), width, Instructions::Baseline);
+    LimbsToDigits(quotient, countQ, RegText(q), width, WriterWay(WrittenResult::LimbQuotient, way));
     RegSetLength(q, width);
     return Condition::None;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/condition.h"
+#include "engine/processor.h"
 
 namespace grox {
 
@@ -12,8 +13,8 @@ namespace grox {
 // dividend has ("1" with ten zeros by "3" gives "3333333333" for leastDigits up to 10,
 // "03333333333" for 11). inexact := 1 when the remainder is not zero, else 0.
 // Condition::DivisionByZero, leaving q as it was, when b holds no digit other than "0".
-// a and b are unchanged; q is neither. Precondition: length(a) + zeros and leastDigits
-// are at most kRegisterCapacity.
-Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits);
+// a and b are unchanged; q is neither. Runs on `way`, which the processor has.
+// Precondition: length(a) + zeros and leastDigits are at most kRegisterCapacity.
+Condition DivideMagnitudes(int32_t a, int32_t zeros, int32_t b, int32_t q, int32_t leastDigits, Instructions way);
 
 }  // namespace grox

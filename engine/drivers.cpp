@@ -27,18 +27,19 @@ Condition Finish(const NumberFormat& format, bool quotient, const char* digits, 
     return FinishResult(raw, format, output);
 }
 
-void Add(const PreparedOperands& operands) {
+void Add(const PreparedOperands& operands, Instructions way) {
     if (operands.inWords) {
-        AddWords(Low(operands.a), Low(operands.b), kResult);
+        AddWords(Low(operands.a), Low(operands.b), kResult, way);
     } else {
         AddMagnitudes(kOperandA, kOperandB, kResult);
     }
 }
 
 // |A| - |B|, or |B| - |A| when `reversed`; a negative difference flips resultNegative.
-void Subtract(const PreparedOperands& operands, bool reversed) {
+void Subtract(const PreparedOperands& operands, bool reversed, Instructions way) {
     bool exchanged = operands.inWords
-                         ? SubtractWords(Low(reversed ? operands.b : operands.a), Low(reversed ? operands.a : operands.b), kResult)
+                         ? SubtractWords(Low(reversed ? operands.b : operands.a), Low(reversed ? operands.a : operands.b),
+                                         kResult, way)
                          : SubtractMagnitudes(reversed ? kOperandB : kOperandA, reversed ? kOperandA : kOperandB, kResult);
     if (exchanged) workArea->resultNegative = !workArea->resultNegative;
 }
@@ -46,19 +47,19 @@ void Subtract(const PreparedOperands& operands, bool reversed) {
 // Adds the magnitudes when the signs (B's as the operation sees it) agree, else subtracts
 // them; the result takes A's sign unless B's magnitude is the larger.
 Condition AddOrSubtract(Operation operation, const PreparedOperands& operands,
-                        const NumberFormat& format, char* output) {
+                        const NumberFormat& format, char* output, Instructions way) {
     WorkArea& w = *workArea;
     const bool negativeB = (w.negB != 0) != (operation == Operation::Subtract);
     if ((w.negA != 0) == negativeB) {
         w.resultNegative = w.negA;
-        Add(operands);
+        Add(operands, way);
     } else if (operation == Operation::Add) {
         // The difference of the magnitudes, positive unless the negative one is larger.
         w.resultNegative = 0;
-        Subtract(operands, w.negA != 0);
+        Subtract(operands, w.negA != 0, way);
     } else {
         w.resultNegative = w.negA;
-        Subtract(operands, false);
+        Subtract(operands, false, way);
     }
     return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
@@ -78,84 +79,84 @@ bool ProductCannotFit(const NumberFormat& format) {
 
 // The product of registers 0 and 1, finished. Kept out of Multiply, so that a product on
 // words does not set up this one's frame, with its buffer of two registers' size.
-[[gnu::noinline]] Condition MultiplyRegisters(const NumberFormat& format, char* output) {
+[[gnu::noinline]] Condition MultiplyRegisters(const NumberFormat& format, char* output, Instructions way) {
     // The largest products fail before the work that would only confirm it.
     if (ProductCannotFit(format)) return Condition::ResultTooLong;
     char product[kProductCapacity];
-    int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product);
+    int32_t width = MultiplyMagnitudes(kOperandA, kOperandB, product, way);
     return Finish(format, false, product, width, output);
 }
 
-Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output) {
-    if (!operands.inWords) return MultiplyRegisters(format, output);
+Condition Multiply(const PreparedOperands& operands, const NumberFormat& format, char* output, Instructions way) {
+    if (!operands.inWords) return MultiplyRegisters(format, output, way);
     if (operands.inSixteens) {
-        MultiplySixteens(operands.sixteensA, operands.sixteensB, kResult);
+        MultiplySixteens(operands.sixteensA, operands.sixteensB, kResult, way);
     } else {
-        MultiplyWords(operands.a, operands.b, kResult);
+        MultiplyWords(operands.a, operands.b, kResult, way);
     }
     return Finish(format, false, RegText(kResult), RegLength(kResult), output);
 }
 
 // The quotient of the prepared operands in register kResult, by the kernel they were
 // prepared for.
-Condition DivideOperands(const PreparedOperands& operands) {
+Condition DivideOperands(const PreparedOperands& operands, Instructions way) {
     if (!operands.inWords) {
-        return DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult, workArea->resultScale);
+        return DivideMagnitudes(kOperandA, operands.zerosA, kOperandB, kResult, workArea->resultScale, way);
     }
     // DivideSixteens leaves a divisor of zero and a quotient of 10^32 or more to DivideWords,
     // so that the quotient on words has one call of it, which is inlined.
-    if (operands.inSixteens && DivideSixteens(operands.sixteensA, operands.zerosA, Low(operands.b), kResult)) {
+    if (operands.inSixteens && DivideSixteens(operands.sixteensA, operands.zerosA, Low(operands.b), kResult, way)) {
         return Condition::None;
     }
-    return DivideWords(operands.a, operands.b, kResult);
+    return DivideWords(operands.a, operands.b, kResult, way);
 }
 
-Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output) {
-    Condition divided = DivideOperands(operands);
+Condition Divide(const PreparedOperands& operands, const NumberFormat& format, char* output, Instructions way) {
+    Condition divided = DivideOperands(operands, way);
     if (divided != Condition::None) return divided;
     return Finish(format, true, RegText(kResult), RegLength(kResult), output);
 }
 
 // Every driver: the settings checked, the operands read and lined up, the sign of the
-// result set by its operation's rule, the operation run and its result finished.
+// result set by its operation's rule, the operation run and its result finished, all on `way`.
 Condition Run(Operation operation, const Settings& settings, const char* textA, const char* textB,
-              char* output, Kernels kernels) {
+              char* output, Kernels kernels, Instructions way) {
     if (workArea == nullptr) return Condition::NotInitialized;
     NumberFormat format;
     Condition resolved = ResolveSettings(settings, &format);
     if (resolved != Condition::None) return resolved;
     PreparedOperands operands;
-    Condition prepared = PrepareOperands(operation, format, textA, textB, kernels, &operands);
+    Condition prepared = PrepareOperands(operation, format, textA, textB, kernels, way, &operands);
     if (prepared != Condition::None) return prepared;
     if (operation == Operation::Add || operation == Operation::Subtract) {
-        return AddOrSubtract(operation, operands, format, output);
+        return AddOrSubtract(operation, operands, format, output, way);
     }
     // A product or quotient is negative when exactly one operand is.
     workArea->resultNegative = workArea->negA != workArea->negB;
-    return operation == Operation::Multiply ? Multiply(operands, format, output)
-                                            : Divide(operands, format, output);
+    return operation == Operation::Multiply ? Multiply(operands, format, output, way)
+                                            : Divide(operands, format, output, way);
 }
 
 }  // namespace
 
 Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
-                Kernels kernels) {
-    return Run(Operation::Add, settings, textA, textB, output, kernels);
+                Kernels kernels, Instructions way) {
+    return Run(Operation::Add, settings, textA, textB, output, kernels, way);
 }
 
 Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
-                     Kernels kernels) {
-    return Run(Operation::Subtract, settings, textA, textB, output, kernels);
+                     Kernels kernels, Instructions way) {
+    return Run(Operation::Subtract, settings, textA, textB, output, kernels, way);
 }
 
 Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
-                     Kernels kernels) {
-    return Run(Operation::Multiply, settings, textA, textB, output, kernels);
+                     Kernels kernels, Instructions way) {
+    return Run(Operation::Multiply, settings, textA, textB, output, kernels, way);
 }
 
 Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
-                   Kernels kernels) {
-    return Run(Operation::Divide, settings, textA, textB, output, kernels);
+                   Kernels kernels, Instructions way) {
+    return Run(Operation::Divide, settings, textA, textB, output, kernels, way);
 }
 
 }  // namespace grox

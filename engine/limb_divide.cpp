@@ -290,6 +290,13 @@ static_assert((kBase * kBase >> kEstimateShift) < (SignedWide{1} << 64) - 1 &&
                   (kBase * kBase / 2 >> kEstimateShift) >= SignedWide{1} << 62,
               "the divisor's top, shifted, is one word of at least 62 bits");
 
+// The reciprocal the estimates divide by: of Y + 1, Y = (vn[countV - 1] * base +
+// vn[countV - 2]) >> kEstimateShift, for the normalised divisor vn.
+Reciprocal TopReciprocal(const SignedWide* vn, int32_t countV) {
+    const Wide top = static_cast<Wide>(vn[countV - 1] * kBase + vn[countV - 2]);
+    return Reciprocal(Low((top >> kEstimateShift) + 1));
+}
+
 // X >> kEstimateShift for X = upper * base + lower, or 0 when X is negative; upper and
 // lower are any signed 128-bit values with X under 2^181, so that the result fits.
 Wide ShiftedTop(SignedWide upper, SignedWide lower) {
@@ -334,7 +341,7 @@ static_assert(kShortDivisorLimbs >= kLeadingColumns, "a long divisor has more co
 
 // w[0, count) -= estimate * divisor[0, count), each column on its own: the bulk of a long
 // division, unrolled by four, which the compiler does not do here by itself.
-[[gnu::always_inline]] inline void SubtractColumns(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
+[[gnu::always_inline]] inline void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         SubtractProduct(w + i, estimate, divisor[i]);
@@ -345,15 +352,93 @@ static_assert(kShortDivisorLimbs >= kLeadingColumns, "a long divisor has more co
     for (; i < count; ++i) SubtractProduct(w + i, estimate, divisor[i]);
 }
 
-// SubtractColumns, in two ways: the second, for Avx512, multiplies with BMI2's mulx, which
-// leaves the estimate in place, one instruction less a column (7 % less time in a standalone
-// loop).
-[[gnu::noinline]] void SubtractMultiple(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
-    SubtractColumns(w, divisor, count, estimate);
+// SubtractMultiple in each way: on Avx512, BMI2's mulx multiplies, which leaves the estimate
+// in its register.
+[[gnu::noinline]] void SubtractMultipleBaseline(SignedWide* w, const Limb* divisor, int32_t count, Limb estimate) {
+    SubtractMultiple(w, divisor, count, estimate);
 }
-[[gnu::noinline]] GROX_VECTORS_512 void SubtractMultipleMulx(SignedWide* w, const Limb* divisor, int32_t count,
-                                                            Limb estimate) {
-    SubtractColumns(w, divisor, count, estimate);
+[[gnu::noinline]] GROX_VECTORS_512 void SubtractMultipleAvx512(SignedWide* w, const Limb* divisor, int32_t count,
+                                                              Limb estimate) {
+    SubtractMultiple(w, divisor, count, estimate);
+}
+
+// Normalise: vn[0, countV] and divisor[0, countV) := v * factor, w[0, countU] := u * factor,
+// its limbs' carries left to wait like the rest, for factor = base / (v's top limb + 1),
+// which puts the divisor's top limb at half the base or above; the quotient is unchanged,
+// and the remainder is zero exactly when it was.
+void Normalise(const Limb* u, int32_t countU, const Limb* v, int32_t countV, SignedWide* vn, Limb* divisor,
+               SignedWide* w) {
+    const Limb factor = kLimbBase / (v[countV - 1] + 1);
+    MultiplyBySmall(v, countV, factor, vn);
+    assert(vn[countV] == 0 && vn[countV - 1] >= kBase / 2);
+    for (int32_t i = 0; i < countV; ++i) divisor[i] = static_cast<Limb>(vn[i]);
+    for (int32_t k = 0; k < countU; ++k) w[k] = static_cast<SignedWide>(Wide{u[k]} * factor);
+    w[countU] = 0;
+}
+
+// The steps, one quotient limb q[j] each, from j = steps - 1 down to 0: estimate q[j] from the
+// top of the remainder w, multiply the divisor by it and subtract the product from the
+// window w[j, j + countV), the carries left to wait, and reduce the limbs every
+// kStepsBetweenReducing steps. The scaled dividend, under base^(countU + 1), is under
+// 2 * v * base^steps (v the scaled divisor), as EstimateQuotientLimb requires. Each step
+// takes its window's top kLeadingColumns columns first and estimates the next step's limb
+// from them before it takes the rest: the estimate's long chain of dependent instructions
+// runs beside the bulk of the columns instead of after it.
+void DivideInSteps(SignedWide* w, const Limb* divisor, int32_t countV, int32_t steps, const Reciprocal& divisorTop,
+                   Instructions instructions, Limb* q) {
+    const bool avx512 = instructions == Instructions::Avx512;
+    // Estimate the first step's limb.
+    MoveTopDown(w, steps - 1 + countV);
+    Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, divisorTop);
+    for (int32_t j = steps - 1, sinceReduced = 0;; --j) {
+        const int32_t top = j + countV;  // w holds nothing above top
+        // Multiply and subtract: the leading columns.
+        for (int32_t i = countV - kLeadingColumns; i < countV; ++i) SubtractProduct(w + j + i, estimate, divisor[i]);
+        q[j] = estimate;
+        // Estimate the next step's limb.
+        if (j > 0) {
+            MoveTopDown(w, top - 1);
+            estimate = EstimateQuotientLimb(w, top - 1, divisorTop);
+        }
+        // Multiply and subtract: the other columns.
+        (avx512 ? SubtractMultipleAvx512 : SubtractMultipleBaseline)(w + j, divisor, countV - kLeadingColumns, q[j]);
+        if (j == 0) return;
+        // Reduce the limbs under the next step's top, now at w[top - 2], which takes their
+        // carry.
+        if (++sinceReduced == kStepsBetweenReducing) {
+            Reduce(w, j, top - 2);
+            sinceReduced = 0;
+        }
+    }
+}
+
+// Correct: settles the remainder w[0, countV], under 2 * vn, and when it is still vn or more,
+// takes vn from it and raises the quotient by one unit at q[0]; then it lies under vn.
+// Returns 1 when it is not zero.
+int32_t Correct(SignedWide* w, const SignedWide* vn, int32_t countV, Limb* q) {
+    Settle(w, 0, countV);
+    if (NotLessThan(w, vn, countV)) {
+        for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
+        SettleNear(w, 0, countV);
+        ++q[0];
+    }
+    assert(w[countV] == 0 && !NotLessThan(w, vn, countV));
+    for (int32_t k = 0; k < countV; ++k) {
+        if (w[k] != 0) return 1;
+    }
+    return 0;
+}
+
+// quotient[0, steps) := q[0, steps) carried: each limb is under twice the base, so that with
+// a carry of at most 2 in it is under 3 * base, and its carry out at most 2 again.
+void CarryQuotient(const Limb* q, int32_t steps, Limb* quotient) {
+    Limb carry = 0;
+    for (int32_t k = 0; k < steps; ++k) {
+        Limb limb = q[k] + carry;
+        carry = (limb >= kLimbBase ? 1 : 0) + (limb >= 2 * kLimbBase ? 1 : 0);
+        quotient[k] = limb - carry * kLimbBase;
+    }
+    assert(carry == 0);  // the quotient has `steps` limbs
 }
 
 }  // namespace
@@ -366,70 +451,16 @@ int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV
 
     // Long division in base 10^18, one quotient limb per step, on signed 128-bit limbs whose
     // carries wait, so that the columns of a step do not wait on each other.
-    // Normalise: scale both operands so that the divisor's top limb is at least half the
-    // base; the quotient is unchanged, and the remainder is zero exactly when it was.
-    Limb factor = kLimbBase / (v[countV - 1] + 1);
     SignedWide vn[kMaxLimbs + 1];
-    SignedWide w[kMaxLimbs + 1];  // the running remainder
-    Limb q[kMaxLimbs];                  // the quotient limbs, before their carries
-    MultiplyBySmall(v, countV, factor, vn);
-    // The dividend's limbs times the factor, their carries left to wait like the rest.
-    for (int32_t k = 0; k < countU; ++k) w[k] = static_cast<SignedWide>(Wide{u[k]} * factor);
-    w[countU] = 0;
-    assert(vn[countV] == 0 && vn[countV - 1] >= kBase / 2);
-    const Wide divisorTop = static_cast<Wide>(vn[countV - 1] * kBase + vn[countV - 2]);
-    const Reciprocal reciprocal(Low((divisorTop >> kEstimateShift) + 1));
     Limb divisor[kMaxLimbs];
-    for (int32_t i = 0; i < countV; ++i) divisor[i] = static_cast<Limb>(vn[i]);
-
-    // The scaled dividend, under base^(countU + 1), is under 2 * v * base^(countU - countV + 1)
-    // (v here the scaled divisor).
+    SignedWide w[kMaxLimbs + 1];  // the running remainder
+    Limb q[kMaxLimbs];            // the quotient limbs, before their carries
+    Normalise(u, countU, v, countV, vn, divisor, w);
     const int32_t steps = countU - countV + 1;
-    // Each step takes its window's top kLeadingColumns columns first, works out the next
-    // step's estimate from them, and only then takes the rest: the estimate's long chain of
-    // dependent instructions runs beside the bulk of the columns instead of after it.
-    const bool mulx = instructions == Instructions::Avx512;
-    MoveTopDown(w, steps - 1 + countV);
-    Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, reciprocal);
-    for (int32_t j = steps - 1, sinceReduced = 0;; --j) {
-        const int32_t top = j + countV;  // w holds nothing above top
-        for (int32_t i = countV - kLeadingColumns; i < countV; ++i) SubtractProduct(w + j + i, estimate, divisor[i]);
-        q[j] = estimate;
-        if (j > 0) {
-            MoveTopDown(w, top - 1);
-            estimate = EstimateQuotientLimb(w, top - 1, reciprocal);
-        }
-        (mulx ? SubtractMultipleMulx : SubtractMultiple)(w + j, divisor, countV - kLeadingColumns, q[j]);
-        if (j == 0) break;
-        // The limbs under the next step's top, now at w[top - 2], which takes their carry.
-        if (++sinceReduced == kStepsBetweenReducing) {
-            Reduce(w, j, top - 2);
-            sinceReduced = 0;
-        }
-    }
-
-    // Correct: the remainder, under 2v, under v, the quotient by the same unit, once at
-    // most (asserted below).
-    Settle(w, 0, countV);
-    if (NotLessThan(w, vn, countV)) {
-        for (int32_t i = 0; i < countV; ++i) w[i] -= vn[i];
-        SettleNear(w, 0, countV);
-        ++q[0];
-    }
-    assert(w[countV] == 0 && !NotLessThan(w, vn, countV));
-    // The quotient limbs, each under twice the base, carried: with a carry of at most 2 in,
-    // a limb is under 3 * base, and its carry out at most 2 again.
-    Limb carry = 0;
-    for (int32_t k = 0; k < steps; ++k) {
-        Limb limb = q[k] + carry;
-        carry = (limb >= kLimbBase ? 1 : 0) + (limb >= 2 * kLimbBase ? 1 : 0);
-        quotient[k] = limb - carry * kLimbBase;
-    }
-    assert(carry == 0);  // the quotient has countU - countV + 1 limbs
-    for (int32_t k = 0; k < countV; ++k) {
-        if (w[k] != 0) return 1;
-    }
-    return 0;
+    DivideInSteps(w, divisor, countV, steps, TopReciprocal(vn, countV), instructions, q);
+    const int32_t inexact = Correct(w, vn, countV, q);
+    CarryQuotient(q, steps, quotient);
+    return inexact;
 }
 
 }  // namespace grox

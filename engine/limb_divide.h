@@ -17,7 +17,7 @@ constexpr int32_t kShortDivisorLimbs = 3;
 
 // quotient[0, countU - countV + 1) := u / v; returns 1 when the remainder is not zero.
 // Preconditions: 1 <= countV <= countU <= kMaxLimbs, every limb under kLimbBase,
-// v[countV - 1] != 0. On Avx512 (only where Vectors512() holds), a long division
+// v[countV - 1] != 0. On Avx512 (only for a processor that runs that way), a long division
 // multiplies with BMI2's mulx.
 int32_t DivideLimbs(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Limb* quotient,
                     Instructions instructions);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include <immintrin.h>
 
 #include "engine/capacities.h"
 #include "engine/digits.h"
 #include "engine/invariant_divide.h"
+#include "engine/limbs.h"
 #include "engine/processor.h"
 #include "engine/wide.h"
 
@@ -18,8 +18,7 @@ namespace {
 
 constexpr int32_t kFifteenDigits = 15;
 constexpr uint64_t kTenToFifteen = kTenToSixteen / 10;
-// Limbs of the longest digit string a register holds.
-constexpr int32_t kMaxFifteens = (kRegisterCapacity + kFifteenDigits - 1) / kFifteenDigits;
+constexpr int32_t kMaxFifteens = MaxLimbs(kFifteenDigits);
 // The 64-bit lanes of a 512-bit vector: the columns one block sums.
 constexpr int32_t kLanes = 8;
 constexpr int kMultiplyAddBits = 52;
@@ -32,46 +31,6 @@ static_assert(kTenToFifteen < uint64_t{1} << kMultiplyAddBits, "a limb is a whol
 static_assert(kMaxFifteens < 1 << (64 - kMultiplyAddBits), "a column's low sums fit 64 bits");
 static_assert(Wide{kMaxFifteens} * kTenToFifteen * kTenToFifteen < Wide{kTenToFifteen} << 64,
               "a column divides by 10^15 in one step");
-
-// limbs := the value of digits[0, length) in base 10^15, the lowest limb first; returns
-// their count.
-int32_t FifteensOf(const char* digits, int32_t length, uint64_t* limbs) {
-    int32_t count = 0;
-    int32_t end = length;
-    // Each limb reads the sixteen digits that end at its end, and takes their first off again.
-    for (; end > kFifteenDigits; end -= kFifteenDigits) {
-        const char* from = digits + end - kSixteenDigits;
-        limbs[count++] = ParseSixteenDigits(from) - static_cast<uint64_t>(from[0] - '0') * kTenToFifteen;
-    }
-    // The leading limb, of `end` digits: the first sixteen of a longer string, divided.
-    if (length >= kSixteenDigits) {
-        limbs[count++] = DivideByPowerOfTen(ParseSixteenDigits(digits), kSixteenDigits - end);
-    } else {
-        uint64_t value = 0;
-        for (int32_t i = 0; i < end; ++i) value = value * 10 + static_cast<uint64_t>(digits[i] - '0');
-        limbs[count++] = value;
-    }
-    return count;
-}
-
-// out[0, length) := the value of limbs[0, count) in base 10^15, right-aligned with leading
-// zeros. Precondition: the value has at most `length` digits.
-GROX_VECTORS_512 void WriteFifteens(const uint64_t* limbs, int32_t count, char* out, int32_t length) {
-    int32_t end = length;
-    int32_t i = 0;
-    // Each limb is written as the sixteen digits that end at its end: their first, a zero,
-    // is written over by the next limb, or is a leading zero of the whole.
-    for (; i < count && end >= kSixteenDigits; ++i, end -= kFifteenDigits) WriteSixteenDigits512(out + end - kSixteenDigits, limbs[i]);
-    if (end == 0) return;
-    if (i < count) {
-        // A limb that only partly fits, under 10^end.
-        char sixteen[kSixteenDigits];
-        WriteSixteenDigits512(sixteen, limbs[i]);
-        std::memcpy(out, sixteen + kSixteenDigits - end, static_cast<size_t>(end));
-        return;
-    }
-    std::memset(out, '0', static_cast<size_t>(end));
-}
 
 // *lowSum and *highSum := themselves plus the low and the high 52 bits of the products of
 // limb with each of the kLanes limbs at limbs.
@@ -89,15 +48,19 @@ uint64_t AtLeast(uint64_t x, uint64_t y) { return (y - 1 - x) >> 63; }
 
 }  // namespace
 
-GROX_VECTORS_512 void MultiplyDigits512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product) {
+GROX_VECTORS_512 void MultiplyDigitsAvx512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product) {
     assert(lengthA >= 1 && lengthA <= kRegisterCapacity && lengthB >= 1 && lengthB <= kRegisterCapacity);
     alignas(64) uint64_t limbsA[kMaxFifteens];
     // The second factor with kLanes zero limbs on either side: a block reads the kLanes limbs
     // that meet a limb of the first factor in its columns, some of them past either end.
     alignas(64) uint64_t paddedB[kLanes + kMaxFifteens + kLanes];
     uint64_t* limbsB = paddedB + kLanes;
-    const int32_t countA = FifteensOf(a, lengthA, limbsA);
-    const int32_t countB = FifteensOf(b, lengthB, limbsB);
+    const int32_t countA = DigitsToLimbs<kFifteenDigits>(a, lengthA, 0, limbsA);
+    const int32_t countB = DigitsToLimbs<kFifteenDigits>(b, lengthB, 0, limbsB);
+    if (countA == 0 || countB == 0) {
+        LimbsToDigits<kFifteenDigits>(limbsA, 0, product, lengthA + lengthB, Instructions::Avx512);
+        return;
+    }
     _mm512_store_si512(paddedB, _mm512_setzero_si512());
     _mm512_storeu_si512(limbsB + countB, _mm512_setzero_si512());
 
@@ -147,7 +110,7 @@ GROX_VECTORS_512 void MultiplyDigits512(const char* a, int32_t lengthA, const ch
         top = split.quotient / kTenToFifteen;
     }
     assert(carry == 0 && middle == 0 && top == 0 && topBefore == 0);
-    WriteFifteens(limbs, columns, product, lengthA + lengthB);
+    LimbsToDigits<kFifteenDigits>(limbs, columns, product, lengthA + lengthB, Instructions::Avx512);
 }
 
 }  // namespace grox

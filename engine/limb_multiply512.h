@@ -1,5 +1,4 @@
-// Long multiplication on AVX-512's 52-bit multiply-adds (IFMA), for processors where
-// Vectors512() holds: the factors in limbs of base 10^15, each under 2^50, so that one
+// Long multiplication on AVX-512's 52-bit multiply-adds (IFMA), the Avx512 way: the factors in limbs of base 10^15, each under 2^50, so that one
 // instruction multiplies eight pairs of limbs and adds the low 52 bits of each product to a
 // column, and a second adds the high bits. A block of eight neighbouring columns of the
 // product is summed over the limbs of the first factor that meet it, in vector registers,
@@ -15,8 +14,8 @@ namespace grox {
 
 // product[0, lengthA + lengthB) := the digits of a[0, lengthA) times b[0, lengthB), leading
 // zeros included ("12" * "34" gives "0408").
-// Preconditions: Vectors512(); lengthA and lengthB from 1 to kRegisterCapacity; a and b
+// Preconditions: a processor that runs the Avx512 way; lengthA and lengthB from 1 to kRegisterCapacity; a and b
 // all digits.
-void MultiplyDigits512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product);
+void MultiplyDigitsAvx512(const char* a, int32_t lengthA, const char* b, int32_t lengthB, char* product);
 
 }  // namespace grox

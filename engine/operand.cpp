@@ -379,7 +379,7 @@ constexpr int32_t kFirstDigits = 8;
     }
     while (i + 8 <= length) {
         const uint64_t word = swar::Load(text + i);
-        if ((~swar::DigitBytes(word) & swar::kHighBits) != 0) break;
+        if ((~swar::DigitTopBits(word) & swar::kHighBits) != 0) break;
         swar::Store(out + digits, word);
         if (gather && digits <= kWideDigits) value.Append(swar::ParseEight(word), 8);
         digits += 8;
@@ -391,7 +391,7 @@ constexpr int32_t kFirstDigits = 8;
     if (length >= 8 && digits + 8 <= kRegisterBytes) {
         const uint64_t word = WordAt(text, i, length);
         swar::Store(out + digits, word);
-        run = __builtin_ctzll(~swar::DigitBytes(word) & swar::kHighBits) / 8;
+        run = __builtin_ctzll(~swar::DigitTopBits(word) & swar::kHighBits) / 8;
         if (run > 0 && gather && digits <= kWideDigits) value.Append(swar::LeadingDigitsValue(word, static_cast<size_t>(run)), run);
     } else {
         uint64_t runValue = 0;

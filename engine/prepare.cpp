@@ -124,13 +124,13 @@ void AppendZeros(int32_t r, int64_t count) {
 }  // namespace
 
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
-                          const char* textB, Kernels kernels, PreparedOperands* prepared) {
+                          const char* textB, Kernels kernels, Instructions way, PreparedOperands* prepared) {
     // The value of an operand too long for the word kernels would not be used.
     const int32_t valueDigits = WordDigits(operation);
     Operand a;
     Operand b;
-    if (ReadOperand(textA, format.decimalChar, kOperandA, valueDigits, &a, WidestInstructions()) != Condition::None ||
-        ReadOperand(textB, format.decimalChar, kOperandB, valueDigits, &b, WidestInstructions()) != Condition::None) {
+    if (ReadOperand(textA, format.decimalChar, kOperandA, valueDigits, &a, way) != Condition::None ||
+        ReadOperand(textB, format.decimalChar, kOperandB, valueDigits, &b, way) != Condition::None) {
         return Condition::InvalidOperand;
     }
     Shifts shifts;

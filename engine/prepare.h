@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/condition.h"
+#include "engine/processor.h"
 #include "engine/settings.h"
 #include "engine/wide.h"
 
@@ -44,6 +45,7 @@ struct PreparedOperands {
 //    digits, fixedPlaces and quotientDigits, plus one guard digit; fracB = the divisor's
 //    fraction digits. On the register kernels the dividend's zeros are not written
 //    out but counted in zerosA (the kernels scale by them as they read the digits).
+// The operands are read on `way`, which the processor has.
 // Returns Condition::InvalidOperand when an operand is refused by ReadOperand or would pass
 // kTextLimit characters once lined up (decimal character included) or extended.
 // prepared->inWords tells which kernels `kernels` chose. A product on words whose factors
@@ -53,6 +55,6 @@ struct PreparedOperands {
 // digits whose dividend is lined up by at most 16 zeros, by a divisor of one word: its
 // kernel takes the zeros apart.
 Condition PrepareOperands(Operation operation, const NumberFormat& format, const char* textA,
-                          const char* textB, Kernels kernels, PreparedOperands* prepared);
+                          const char* textB, Kernels kernels, Instructions way, PreparedOperands* prepared);
 
 }  // namespace grox

@@ -1,7 +1,7 @@
-// What this processor has beyond SSE2, which every x86-64 processor has: asked once, when
-// the module is loaded. The reader, the digit writer, the long products and the long
-// division's multiplications have a second way for processors with AVX-512, compiled for
-// those instructions alone (GROX_VECTORS_512) and taken only where Vectors512() holds.
+// The ways the engine runs. Every kernel, reader and writer with two ways takes the way as a
+// value: the host asks the platform once, when the module is initialised, what this processor
+// runs, and passes the answer down through the drivers; the engine never asks the processor.
+// The second way is compiled for AVX-512 alone (GROX_VECTORS_512), function by function.
 #pragma once
 
 #define GROX_VECTORS_512 \
@@ -9,17 +9,10 @@
 
 namespace grox {
 
-// Whether this processor has every instruction GROX_VECTORS_512 names, and its operating
-// system keeps their registers.
-extern const bool vectors512;
-
-inline bool Vectors512() { return vectors512; }
-
-// The instructions a kernel with two ways runs on. Baseline: nothing beyond SSE2, which
-// every x86-64 processor has. Avx512: the second way; only where Vectors512() holds.
+// The instructions a kernel, reader or writer runs on. Baseline: nothing beyond SSE2, which
+// every x86-64 processor has. Avx512: the instructions GROX_VECTORS_512 names; a caller passes
+// it only where the processor has them. A function with two ways takes this value, or comes
+// in two, named alike with the suffix Baseline or Avx512.
 enum class Instructions { Baseline, Avx512 };
-
-// The widest way this processor runs.
-inline Instructions WidestInstructions() { return Vectors512() ? Instructions::Avx512 : Instructions::Baseline; }
 
 }  // namespace grox

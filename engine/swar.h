@@ -30,9 +30,9 @@ inline void StoreColumns(char* text, uint64_t columns) { Store(text, __builtin_b
 
 // Each byte that went past 9 (adding) or below 0 (subtracting) was offset so that the
 // carry or borrow crossed into the next byte; such a byte has its top bit set and still
-// holds its digit plus 246.
+// holds its digit plus 246, which this takes away.
 constexpr uint64_t kSixes = 0xF6 * kEachByte;
-inline uint64_t Settle(uint64_t columns) {
+inline uint64_t DropCarryOffsets(uint64_t columns) {
     return columns - ((columns >> 7) & kEachByte) * 0xF6;
 }
 
@@ -40,21 +40,21 @@ inline uint64_t Settle(uint64_t columns) {
 inline uint64_t AddColumns(uint64_t a, uint64_t b, uint64_t* carry) {
     uint64_t sum;
     *carry = __builtin_add_overflow(a + b, kSixes + *carry, &sum);
-    return Settle(sum);
+    return DropCarryOffsets(sum);
 }
 
 // a - b - borrow in eight columns at once; *borrow becomes the borrow out of the eighth.
 inline uint64_t SubtractColumns(uint64_t a, uint64_t b, uint64_t* borrow) {
     uint64_t difference;
     *borrow = __builtin_sub_overflow(a, b + *borrow, &difference);
-    return Settle(difference);
+    return DropCarryOffsets(difference);
 }
 
 constexpr uint64_t kHighBits = 0x80 * kEachByte;
 constexpr uint64_t kLowBits = 0x7F * kEachByte;
 
-// The top bit of each byte that is a digit "0" to "9", exactly.
-inline uint64_t DigitBytes(uint64_t word) {
+// The top bit of each byte that is a digit "0" to "9", exactly; the other bits clear.
+inline uint64_t DigitTopBits(uint64_t word) {
     uint64_t low = word & kLowBits;
     uint64_t atLeastZero = low + (0x80 - '0') * kEachByte;
     uint64_t aboveNine = low + (0x80 - '9' - 1) * kEachByte;

@@ -10,8 +10,11 @@ namespace grox {
 
 namespace {
 
-// Register r := the digits of value < 10^38, leading zeros included.
-void WriteRaw(Wide value, int32_t r) { RegSetLength(r, WriteWideDigits(value, RegText(r))); }
+// Register r := the digits of value < 10^38, leading zeros included, on the writer way of a
+// `result` on `way`.
+void WriteRaw(Wide value, int32_t r, WrittenResult result, Instructions way) {
+    RegSetLength(r, WriteWideDigits(value, RegText(r), WriterWay(result, way)));
+}
 
 struct WideQuotient {
     Wide quotient;
@@ -95,34 +98,35 @@ LongProduct MultiplyLong(Wide a, Wide b) {
 }
 
 // Register r := the 76 digits of a * b, a and b < 10^38, leading zeros included.
-void WriteLongProduct(Wide a, Wide b, int32_t r) {
+void WriteLongProduct(Wide a, Wide b, int32_t r, Instructions way) {
     const LongProduct product = MultiplyLong(a, b);
-    WriteSeventySixDigits(RegText(r), product.digits[3], product.digits[2], product.digits[1], product.digits[0]);
+    WriteSeventySixDigits(RegText(r), product.digits[3], product.digits[2], product.digits[1], product.digits[0],
+                          WriterWay(WrittenResult::WordProduct, way));
     RegSetLength(r, kLongProductDigits);
 }
 
 // Register r := the sixteen digits of a sum or difference, under 10^16: one word, written
 // without the tests of its size that a Wide's writing makes.
-void WriteSum(uint64_t value, int32_t r) {
-    WriteWordDigits(RegText(r), value);
+void WriteSum(uint64_t value, int32_t r, Instructions way) {
+    WriteWordDigits(RegText(r), value, WriterWay(WrittenResult::WordSum, way));
     RegSetLength(r, kSixteenDigits);
 }
 
 }  // namespace
 
-void AddWords(uint64_t a, uint64_t b, int32_t r) {
+void AddWords(uint64_t a, uint64_t b, int32_t r, Instructions way) {
     assert(a < kWidePowersOfTen[kSumDigits] && b < kWidePowersOfTen[kSumDigits]);
-    WriteSum(a + b, r);
+    WriteSum(a + b, r, way);
 }
 
-bool SubtractWords(uint64_t a, uint64_t b, int32_t r) {
+bool SubtractWords(uint64_t a, uint64_t b, int32_t r, Instructions way) {
     assert(a < kWidePowersOfTen[kSumDigits] && b < kWidePowersOfTen[kSumDigits]);
     bool exchanged = a < b;
-    WriteSum(exchanged ? b - a : a - b, r);
+    WriteSum(exchanged ? b - a : a - b, r, way);
     return exchanged;
 }
 
-void MultiplyWords(Wide a, Wide b, int32_t r) {
+void MultiplyWords(Wide a, Wide b, int32_t r, Instructions way) {
     assert(a < kWidePowersOfTen[kWideDigits] && b < kWidePowersOfTen[kWideDigits]);
     // Factors of one word, the most common, multiply with one instruction, and their
     // product mostly stays under 2^126, inside what WriteRaw takes; one test sees both. The
@@ -131,12 +135,12 @@ void MultiplyWords(Wide a, Wide b, int32_t r) {
     static_assert(Wide{1} << 126 < kWidePowersOfTen[kWideDigits], "WriteRaw takes every Wide under 2^126");
     const Wide product = Wide{Low(a)} * Low(b);
     if ((High(a) | High(b) | High(product) >> 62) == 0) [[likely]] {
-        WriteRaw(product, r);
+        WriteRaw(product, r, WrittenResult::WordProduct, way);
     } else if (a < kSixteensLimit && b < kSixteensLimit) {
         // Factors under 10^32 multiply in base 10^16.
-        MultiplySixteens(SplitSixteens(a), SplitSixteens(b), r);
+        MultiplySixteens(SplitSixteens(a), SplitSixteens(b), r, way);
     } else {
-        WriteLongProduct(a, b, r);
+        WriteLongProduct(a, b, r, way);
     }
 }
 
@@ -144,7 +148,7 @@ void MultiplyWords(Wide a, Wide b, int32_t r) {
 // a.high b.high) is under 2 * 10^32, so its top word is under 10^16 and one division splits
 // it. Each base-10^16 digit is then written by one 16-digit store: the finisher's reads wait
 // on these far less than on nineteen-digit pieces, whose top three digits are stored apart.
-void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
+void MultiplySixteens(Sixteens a, Sixteens b, int32_t r, Instructions way) {
     assert(a.high < kTenToSixteen && a.low < kTenToSixteen && b.high < kTenToSixteen && b.low < kTenToSixteen);
     const Wide first = Wide{a.low} * b.low;
     const Wide last = Wide{a.high} * b.high;
@@ -160,14 +164,15 @@ void MultiplySixteens(Sixteens a, Sixteens b, int32_t r) {
     const uint64_t carry2 = (digit2 >= kTenToSixteen ? 1 : 0) + (digit2 >= 2 * kTenToSixteen ? 1 : 0);
     digit2 -= carry2 * kTenToSixteen;
     // a * b < 10^64, so the top digit stays under 10^16.
-    WriteSixtyFourDigits(RegText(r), high.quotient + carry2, digit2, digit1, low.remainder);
+    WriteSixtyFourDigits(RegText(r), high.quotient + carry2, digit2, digit1, low.remainder,
+                         WriterWay(WrittenResult::WordProduct, way));
     RegSetLength(r, 4 * kSixteenDigits);
 }
 
 // With the dividend a * 10^zeros = top * 10^16 + bottom, the quotient's top digit of base
 // 10^16 is top / b and its low digit (remainder * 10^16 + bottom) / b: two hardware
 // divisions, and no division of the quotient to write it.
-bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r) {
+bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r, Instructions way) {
     assert(zeros >= 0 && zeros <= kSixteenDigits && a.high < kTenToSixteen && a.low < kTenToSixteen);
     if (b == 0) return false;
     // The zeros move the top (16 - zeros) digits of a.low into top.
@@ -180,15 +185,16 @@ bool DivideSixteens(Sixteens a, int32_t zeros, uint64_t b, int32_t r) {
     const QuotientAndRemainder high = DivideTwoWords(High(top), Low(top), b);
     const Wide rest = Wide{high.remainder} * kTenToSixteen + bottom;
     const QuotientAndRemainder low = DivideTwoWords(High(rest), Low(rest), b);
-    RegSetLength(r, WriteSixteensDigits({high.quotient, low.quotient}, RegText(r)));
+    const Instructions writer = WriterWay(WrittenResult::WordQuotient, way);
+    RegSetLength(r, WriteSixteensDigits({high.quotient, low.quotient}, RegText(r), writer));
     workArea->inexact = low.remainder == 0 ? 0 : 1;
     return true;
 }
 
-Condition DivideWords(Wide a, Wide b, int32_t r) {
+Condition DivideWords(Wide a, Wide b, int32_t r, Instructions way) {
     if (b == 0) return Condition::DivisionByZero;
     const WideQuotient divided = Quotient(a, b);
-    WriteRaw(divided.quotient, r);
+    WriteRaw(divided.quotient, r, WrittenResult::WordQuotient, way);
     workArea->inexact = divided.exact ? 0 : 1;
     return Condition::None;
 }

@@ -2,11 +2,12 @@
 // fields that carry signs and decimal-point positions through one operation.
 //
 // Operand reading writes registers 0 and 1 directly; the register kernels (column addition
-// and subtraction, long multiplication and division) read them and write register 2, or,
-// for a product longer than a register, a buffer of the driver's. The primitives below are
-// the few edits those steps make to a whole text: a primitive that would pass its limit is
-// refused, changes nothing and returns 0, and no primitive writes outside its register,
-// whatever its counts; negative counts are refused.
+// and subtraction, long multiplication and division) read them; addition, subtraction and
+// division write register 2, multiplication a buffer of the driver's (kProductCapacity),
+// which holds every product. The primitives below (work_area.cpp) are the few edits those
+// steps make to a whole text: a primitive that would pass its limit is refused, changes
+// nothing and returns 0, and no primitive writes outside its register, whatever its counts;
+// negative counts are refused.
 #pragma once
 #include <cstdint>
 

@@ -1,8 +1,10 @@
-// Drives the two exports with call sequences decoded from the fuzz input: initialise,
-// terminate and enumerate at any time, the settings functions with any integers and
-// separator bytes, the arithmetic functions with operand texts of any bytes up to twice a
-// register's capacity, unknown function numbers and queries. After every call it checks
-// the module's contract with its host, and aborts on a violation:
+// Drives the two exports with call sequences decoded from the fuzz input, on the engine's
+// way its first byte chooses among those the processor runs (the fake processor answers the
+// host's question at initialisation): initialise, terminate and enumerate at any time, the
+// settings functions with any integers and separator bytes, the arithmetic functions with
+// operand texts of any bytes up to twice a register's capacity, unknown function numbers and
+// queries. After every call it checks the module's contract with its host, and aborts on a
+// violation:
 //  - the callback ran once for functions 0 to 8 and unknown numbers, with status 0 or -1,
 //    never for -1 to -3, and the fields of the result record the module does not own stayed
 //    as the host left them;
@@ -278,6 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grox::fake::SetLocale(",", ".");
     Model model;
     Input input(data, size);
+    grox::fake::PinProcessor(input.Byte() % 2 == 1 && grox::fake::RealProcessorHasAvx512());
     for (int steps = 0; !input.Empty() && steps < 64; ++steps) {
         switch (input.Byte() % 12) {
             case 0: Action(ZEL_INITIALISE, input, model); break;

@@ -27,7 +27,11 @@ Operation OperationOf(char op) {
     }
 }
 
-using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels);
+using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels, Instructions);
+
+// The engine's way for grox's explanations: the baseline, which every processor runs; every
+// way gives the same texts and verdicts.
+constexpr Instructions kExplainingWay = Instructions::Baseline;
 
 Driver DriverOf(Operation operation) {
     switch (operation) {
@@ -52,16 +56,55 @@ bool Resolves(const Settings& settings) {
     return ResolveSettings(settings, &format) == Condition::None;
 }
 
-std::string OperandProblem(const OperandNote& note) {
+// Why the operand reader refused `text`, read with `decimal`, as its note says.
+std::string OperandProblem(const OperandNote& note, const std::string& text, char decimal) {
     switch (note.fault) {
         case OperandFault::TooLong: return "it is longer than " + std::to_string(kRegisterCapacity) + " bytes";
-        case OperandFault::MisplacedMinus: return "a minus sign counts only before the number";
+        case OperandFault::MisplacedMinus: {
+            size_t before = static_cast<size_t>(note.at);
+            while (before > 0 && !IsKept(text[before - 1], decimal)) --before;
+            return before > 0 && text[before - 1] == kMinusSign ? "a second minus sign"
+                                                                 : "a minus sign counts only before the number";
+        }
         case OperandFault::SecondDecimal: return "a second decimal character";
         case OperandFault::TooManyCharacters:
             return "it has more than " + std::to_string(kTextLimit) + " characters of number";
         case OperandFault::None: break;
     }
     return "";
+}
+
+// A separator text of the system's locale as a message names it: "U+202F, 3 bytes", or
+// its bytes quoted when they are not UTF-8.
+std::string LocaleSeparator(const std::string& text) {
+    std::string names;
+    for (size_t i = 0; i < text.size();) {
+        CodePoint point = DecodeAt(text, i);
+        if (!point.valid) return Quoted(text) + ", " + std::to_string(text.size()) + " bytes";
+        names += (i > 0 ? " " : "") + CodePointName(point.value);
+        i += point.bytes;
+    }
+    return names + ", " + std::to_string(text.size()) + (text.size() == 1 ? " byte" : " bytes");
+}
+
+// Where the `which` ("decimal" or "thousands") character came from, as a message says it
+// after the character: "set at -e:1", "set at -e:1 from the system's locale", "set at the
+// first initialisation and kept at -e:2 (the system's locale's thousands separator is
+// U+202F, 3 bytes, and the module takes only a one-byte separator)".
+std::string Origin(const SeparatorOrigin& origin, const std::string& which) {
+    std::string said = "set at " + origin.setAt + (origin.fromLocale ? " from the system's locale" : "");
+    if (origin.keptAt.empty()) return said;
+    said += " and kept at " + origin.keptAt + " (the system's locale";
+    if (!origin.localeText || origin.localeText->empty()) return said + " gives no " + which + " separator)";
+    return said + "'s " + which + " separator is " + LocaleSeparator(*origin.localeText) +
+           ", and the module takes only a one-byte separator)";
+}
+
+// "the decimal character "5", set at -e:1, is a digit": a separator, where it came from and
+// what is said of it; the zero byte is named once, by `fault`.
+std::string SeparatorSaid(const std::string& which, char c, const SeparatorOrigin& origin, const std::string& fault) {
+    std::string character = c == '\0' ? "" : " " + DescribeCharacter(c);
+    return "the " + which + " character" + character + ", " + Origin(origin, which) + ", " + fault;
 }
 
 std::string Digits(int32_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
@@ -71,7 +114,7 @@ std::string Digits(int32_t n, const char* what) { return std::to_string(n) + " "
 std::optional<std::string> WrittenByTheModule(const SettingsRecord& record, const std::string& number) {
     OpenWorkArea();
     char result[kRegisterBytes];
-    if (DoAdd(record.Stored(), number.c_str(), "0", result, Kernels::Fitting) != Condition::None) return std::nullopt;
+    if (DoAdd(record.Stored(), number.c_str(), "0", result, Kernels::Fitting, kExplainingWay) != Condition::None) return std::nullopt;
     return std::string(result);
 }
 
@@ -80,13 +123,13 @@ std::string NamedArgument(const FunctionInfo& function, size_t index, const std:
 }
 
 std::vector<std::string> CutSeparators(const FunctionInfo& function, const std::vector<Value>& arguments) {
-    constexpr size_t kOwnSeparators = 4;
-    constexpr size_t kSeparators[] = {5, 6};
     std::vector<std::string> warnings;
-    if (function.id != kSetOptions || function.description == nullptr || arguments[kOwnSeparators].integer == 0) {
-        return warnings;
-    }
-    for (size_t i : kSeparators) {
+    if (function.id != kSetOptions || function.description == nullptr) return warnings;
+    const size_t ownSeparators = ParameterIndex(*function.description, "ownSeparators");
+    if (ownSeparators >= arguments.size() || arguments[ownSeparators].integer == 0) return warnings;
+    for (const char* separator : {"decimal", "thousands"}) {
+        const size_t i = ParameterIndex(*function.description, separator);
+        if (i >= arguments.size()) continue;
         const std::string& text = arguments[i].text;
         if (text.size() <= 1) continue;
         auto first = static_cast<unsigned char>(text[0]);
@@ -107,15 +150,18 @@ std::optional<std::string> SettingsRefusal(const SettingsRecord& record) {
     probe.groupThousands = 0;
     probe.fixedDecimals = 0;
     if (!Resolves(probe)) {
-        return "the decimal character " + DescribeCharacter(stored.decimalChar) + ", set at " + record.SeparatorsSetAt() +
-               ", " + SeparatorFault(stored.decimalChar);
+        return SeparatorSaid("decimal", stored.decimalChar, record.DecimalOrigin(), SeparatorFault(stored.decimalChar));
     }
     probe.groupThousands = stored.groupThousands;
     if (!Resolves(probe)) {
-        std::string fault = stored.thousandsChar == stored.decimalChar ? "is the decimal character too"
-                                                                       : SeparatorFault(stored.thousandsChar);
-        return "with thousands grouping on (set at " + record.GroupingSetAt() + "), the thousands character " +
-               DescribeCharacter(stored.thousandsChar) + ", set at " + record.SeparatorsSetAt() + ", " + fault;
+        std::string fault = SeparatorFault(stored.thousandsChar);
+        if (stored.thousandsChar == stored.decimalChar) {
+            const std::string decimalOrigin = Origin(record.DecimalOrigin(), "decimal");
+            fault = "is the decimal character too";
+            if (decimalOrigin != Origin(record.ThousandsOrigin(), "thousands")) fault += ", " + decimalOrigin;
+        }
+        return "with thousands grouping on (set at " + record.GroupingSetAt() + "), " +
+               SeparatorSaid("thousands", stored.thousandsChar, record.ThousandsOrigin(), fault);
     }
     return "fixed decimal places are on with a negative count, " + std::to_string(stored.decimalPlaces) + ", set at " +
            record.PlacesSetAt();
@@ -134,7 +180,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
         CaretLines lines = ExcerptWithCaret(*texts[i], static_cast<size_t>(notes[i].at));
         return {Refusal::Operand,
                 {"cause: argument " + std::to_string(i + 1) + ", " + Quoted(*texts[i]) + ", is not a number: " +
-                     OperandProblem(notes[i]),
+                     OperandProblem(notes[i], *texts[i], stored.decimalChar),
                  "    " + lines.shown, "    " + lines.caret}};
     }
 
@@ -142,7 +188,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     NumberFormat format;
     ResolveSettings(stored, &format);
     PreparedOperands prepared;
-    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), Kernels::Fitting, &prepared) != Condition::None) {
+    if (PrepareOperands(operation, format, a.c_str(), b.c_str(), Kernels::Fitting, kExplainingWay, &prepared) != Condition::None) {
         std::string fixed = format.fixedPlaces != kFloating ? ", fixed places " + std::to_string(format.fixedPlaces) : "";
         if (operation == Operation::Divide) {
             return {Refusal::Extended,
@@ -159,7 +205,7 @@ Diagnosis DiagnoseArithmetic(char op, const SettingsRecord& record, const std::s
     }
 
     char result[kRegisterBytes];
-    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result, Kernels::Fitting)) {
+    switch (DriverOf(operation)(stored, a.c_str(), b.c_str(), result, Kernels::Fitting, kExplainingWay)) {
         case Condition::ResultTooLong:
             return {Refusal::ResultTooLong,
                     {"cause: the result would be longer than " + std::to_string(kTextLimit) + " characters"}};

@@ -1,7 +1,8 @@
 // Why the module refuses a call, told by the module's own rules: grox links the engine and
 // asks ResolveSettings, NoteOperand, PrepareOperands and the drivers about the same texts
-// and the same settings the module had, then puts the verdict into words. Nothing here
-// runs unless a call has failed or a settings call has just been made.
+// and the same settings the module had, then puts the verdict into words; and how the
+// module writes a number, which grox asks the same way before it prints one. Nothing here
+// calls the module, so nothing here changes what grox_GetLastError answers.
 #pragma once
 #include <cstddef>
 #include <optional>

@@ -9,4 +9,10 @@ const FunctionDescription* DescribeFunction(int32_t id) {
     return nullptr;
 }
 
+size_t ParameterIndex(const FunctionDescription& function, std::string_view name) {
+    size_t index = 0;
+    while (index < function.parameters.size() && function.parameters[index].name != name) ++index;
+    return index;
+}
+
 }  // namespace grox::command_line

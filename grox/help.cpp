@@ -19,9 +19,10 @@ numbers written as text.
   (nothing)      an interactive prompt when standard input is a terminal (the
                  prompt goes to standard error when standard output is not one),
                  else standard input as a script
-  --strict       a text argument of + - * / must be a plain number: an optional
-                 "-", digits and at most one decimal character, once spaces and
-                 the thousands character are removed
+  --strict       a text argument of + - * / and of grox_Add, grox_Subtract,
+                 grox_Multiply and grox_Divide must be a plain number, such as
+                 "-1,234.5": an optional "-", digits with at most one decimal
+                 character, thousands characters and spaces, and nothing else
   --module PATH  load this module instead of the one grox finds
   --keep-going   carry on after a failing statement
   --list         print the module's function table
@@ -32,8 +33,9 @@ numbers written as text.
 )";
 
 constexpr const char* kExitStatus = R"(
-Exit status: 0 success, 1 a script error, 2 a usage or loading error, a script
-that cannot be opened, or a write to standard output or error that failed.
+Exit status: 0 success; 1 a script error; 2 a usage error, a module that cannot
+be loaded, a script that cannot be opened or read, running out of memory, or
+output that could not be written.
 )";
 
 // Column where a function's summary starts in the prompt's help.
@@ -79,9 +81,12 @@ std::string PromptHelpText(const Module& module, std::string_view endKey) {
                           kHelpWidth, 0);
 }
 
+// A long signature goes on under its first parameter.
 std::string ListText(const Module& module) {
     std::string list;
-    for (const FunctionInfo& function : module.Functions()) list += function.Signature() + "\n";
+    for (const FunctionInfo& function : module.Functions()) {
+        list += Wrapped(function.Signature(), kHelpWidth, function.name.size() + 1);
+    }
     return list;
 }
 

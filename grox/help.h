@@ -18,7 +18,7 @@ std::string UsageText();
 // `endKey` names the key that ends the input at this prompt.
 std::string PromptHelpText(const Module& module, std::string_view endKey);
 
-// One function a line, as a call with its parameters' names.
+// One function a line, as a call with its parameters' names, within kHelpWidth columns.
 std::string ListText(const Module& module);
 
 std::string InfoText(const Module& module);

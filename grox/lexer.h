@@ -4,7 +4,6 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace grox::command_line {
 
@@ -15,13 +14,28 @@ struct Token {
     int column;        // 1-based
 };
 
-struct Tokens {
-    std::vector<Token> tokens;  // ends with an End token at the comment or the line's end
-    size_t commentAt = std::string_view::npos;  // the byte of the ";" that starts a comment
-};
+// The tokens of one line, made one at a time as the parser asks for them, so that a line is
+// never held as tokens whole and an error stops the reading where it is.
+class Lexer {
+public:
+    explicit Lexer(std::string_view line) : line_(line) {}
 
-// Throws ScriptError for a character that starts no token, a malformed number or an
-// unterminated string.
-Tokens Tokenize(std::string_view line);
+    // The next token: an End token at the comment or the line's end, and again after it.
+    // Throws ScriptError for a character that starts no token, a malformed number or an
+    // unterminated string.
+    Token Next();
+
+    // The byte of the ";" that starts the comment, once Next has returned End; npos if none.
+    size_t CommentAt() const { return commentAt_; }
+
+private:
+    Token::Kind Punctuation(int column) const;
+    std::string Number(int column);
+    std::string String(int column);
+
+    std::string_view line_;
+    size_t position_ = 0;
+    size_t commentAt_ = std::string_view::npos;
+};
 
 }  // namespace grox::command_line

@@ -17,7 +17,7 @@ namespace grox::command_line {
 // Lines of history kept between sessions.
 constexpr int kHistoryLines = 1000;
 
-enum class Read { Line, Cancelled, End };
+enum class Read { Line, Cancelled, End, Failed };
 
 // A word Tab completes; a function's name is completed with "(".
 struct Completion {
@@ -36,8 +36,9 @@ public:
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
 
-    // Shows the prompt and reads one line; Cancelled when Ctrl-C threw the line away.
-    Read ReadStatement(std::string* line);
+    // Shows the prompt and reads one line; Cancelled when Ctrl-C threw the line away;
+    // Failed, with grox's message for it in *failure, when the input could not be read.
+    Read ReadStatement(std::string* line, std::string* failure);
 
     // The key that ends the input: "Ctrl-D", or "Ctrl-Z then Enter" on Windows.
     static const char* EndKey();

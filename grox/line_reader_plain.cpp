@@ -3,22 +3,30 @@
 
 #include "line_reader.h"
 #include "prompt.h"
+#include "script_input.h"
 
 namespace grox::command_line {
 
 struct LineReader::State {
+    explicit State(std::ostream& stream) : terminal(stream) {}
+
     std::ostream& terminal;
+    InputFile input;  // standard input
+    ScriptLines lines{"<stdin>", input};
 };
 
 LineReader::LineReader(const Interpreter&, const Module&, StandardStream terminal)
-    : state_(new State{terminal == StandardStream::Output ? std::cout : std::cerr}) {}
+    : state_(new State(terminal == StandardStream::Output ? std::cout : std::cerr)) {}
 
 LineReader::~LineReader() = default;
 
-Read LineReader::ReadStatement(std::string* line) {
+Read LineReader::ReadStatement(std::string* line, std::string* failure) {
     std::cout.flush();
     state_->terminal << kPrompt << std::flush;
-    return std::getline(std::cin, *line) ? Read::Line : Read::End;
+    if (state_->lines.Next(line)) return Read::Line;
+    if (state_->lines.Stopped() == ScriptLines::Stop::End) return Read::End;
+    *failure = state_->lines.StopMessage();
+    return Read::Failed;
 }
 
 const char* LineReader::EndKey() { return "Ctrl-D"; }

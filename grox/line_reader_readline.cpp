@@ -75,11 +75,24 @@ std::string HistoryPath() {
 std::string* received = nullptr;
 Read outcome = Read::End;
 bool waiting = false;
+int readError = 0;  // errno of a read of standard input that failed, else 0
+
+// readline's reading of a key, which would take a failed read for the end of the input.
+int ReadKey(FILE* stream) {
+    for (;;) {
+        unsigned char key = 0;
+        ssize_t count = read(fileno(stream), &key, 1);
+        if (count == 1) return key;
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) readError = errno;
+        return EOF;
+    }
+}
 
 void OnLine(char* input) {
     rl_callback_handler_remove();
     waiting = false;
-    outcome = input == nullptr ? Read::End : Read::Line;
+    outcome = input != nullptr ? Read::Line : readError != 0 ? Read::Failed : Read::End;
     if (input != nullptr) *received = input;
     std::free(input);
 }
@@ -115,6 +128,7 @@ LineReader::LineReader(const Interpreter& interpreter, const Module& module, Sta
     completingModule = &module;
     rl_outstream = terminal == StandardStream::Output ? stdout : stderr;
     rl_attempted_completion_function = Complete;
+    rl_getc_function = ReadKey;
     rl_basic_word_break_characters = const_cast<char*>(" \t\n\"(),=+-*/^;");
     rl_variable_bind("completion-ignore-case", "on");
     rl_catch_signals = 0;
@@ -135,7 +149,7 @@ LineReader::~LineReader() {
 // Ctrl-C is let in only while waiting for input (ppoll unblocks it atomically), so that
 // one pressed while readline handles a key is not lost: it stays pending and ends the
 // next wait at once.
-Read LineReader::ReadStatement(std::string* line) {
+Read LineReader::ReadStatement(std::string* line, std::string* failure) {
     std::cout.flush();
     sigset_t interrupt;
     sigset_t previousMask;
@@ -148,6 +162,7 @@ Read LineReader::ReadStatement(std::string* line) {
     outcome = Read::Cancelled;
     waiting = true;
     interrupted = 0;
+    readError = 0;
     rl_callback_handler_install(kPrompt, OnLine);
     CheckPromptWritten(state_->terminal);
     while (waiting) {
@@ -159,12 +174,19 @@ Read LineReader::ReadStatement(std::string* line) {
         } else if (ready > 0) {
             rl_callback_read_char();
         } else if (ready < 0 && errno != EINTR) {
+            readError = errno;
             rl_callback_handler_remove();
-            outcome = Read::End;
+            outcome = Read::Failed;
             break;
         }
     }
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    if (outcome == Read::Failed) {
+        // A terminal that cannot be read is usually gone, and cannot be written either: the
+        // failed read is what ended the session.
+        *failure = std::string("grox: cannot read <stdin>: ") + std::strerror(readError);
+        return outcome;
+    }
     CheckPromptWritten(state_->terminal);
     if (outcome == Read::Line && !line->empty()) {
         add_history(line->c_str());

@@ -11,6 +11,7 @@
 
 #include "line_reader.h"
 #include "prompt.h"
+#include "script_input.h"
 #include "utf16_windows.h"
 
 namespace grox::command_line {
@@ -25,7 +26,7 @@ BOOL WINAPI OnControl(DWORD event) {
     return TRUE;
 }
 
-Read ReadConsoleLine(HANDLE input, std::string* line) {
+Read ReadConsoleLine(HANDLE input, std::string* line, std::string* failure) {
     std::wstring wide;
     interrupted = false;
     while (wide.empty() || wide.back() != L'\n') {
@@ -33,7 +34,11 @@ Read ReadConsoleLine(HANDLE input, std::string* line) {
         DWORD count = 0;
         BOOL read = ReadConsoleW(input, buffer, static_cast<DWORD>(std::size(buffer)), &count, nullptr);
         if (interrupted) return Read::Cancelled;
-        if (!read || count == 0) return wide.empty() ? Read::End : Read::Line;
+        if (!read) {
+            *failure = "grox: cannot read <stdin>: " + SystemMessage(GetLastError());
+            return Read::Failed;
+        }
+        if (count == 0) return wide.empty() ? Read::End : Read::Line;
         wide.append(buffer, count);
     }
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
@@ -45,23 +50,32 @@ Read ReadConsoleLine(HANDLE input, std::string* line) {
 }  // namespace
 
 struct LineReader::State {
+    explicit State(std::ostream& stream) : terminal(stream) {}
+
     std::ostream& terminal;
+    InputFile input;  // standard input, when it is no console
+    ScriptLines lines{"<stdin>", input};
 };
 
 LineReader::LineReader(const Interpreter&, const Module&, StandardStream terminal)
-    : state_(new State{terminal == StandardStream::Output ? std::cout : std::cerr}) {
+    : state_(new State(terminal == StandardStream::Output ? std::cout : std::cerr)) {
     SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
 LineReader::~LineReader() { SetConsoleCtrlHandler(OnControl, FALSE); }
 
-Read LineReader::ReadStatement(std::string* line) {
+Read LineReader::ReadStatement(std::string* line, std::string* failure) {
     std::cout.flush();
     state_->terminal << kPrompt << std::flush;
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    if (!GetConsoleMode(input, &mode)) return std::getline(std::cin, *line) ? Read::Line : Read::End;
-    Read read = ReadConsoleLine(input, line);
+    if (!GetConsoleMode(input, &mode)) {
+        if (state_->lines.Next(line)) return Read::Line;
+        if (state_->lines.Stopped() == ScriptLines::Stop::End) return Read::End;
+        *failure = state_->lines.StopMessage();
+        return Read::Failed;
+    }
+    Read read = ReadConsoleLine(input, line, failure);
     if (read == Read::Cancelled) state_->terminal << '\n' << std::flush;
     return read;
 }

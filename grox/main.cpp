@@ -1,10 +1,10 @@
 // grox: a command-line host for the GroxMath extender module. It loads the module the
 // way the interpreter does and runs grox scripts, statements from the command line, or an
 // interactive prompt. This file reads the options and runs the inputs they name.
-#include <fstream>
+#include <cstdint>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "prompt.h"
 #include "resources/resource_ids.h"
 #include "script.h"
+#include "script_input.h"
 #include "system.h"
 #include "text.h"
 
@@ -96,31 +97,56 @@ std::unique_ptr<Module> OpenModule(const Options& options, std::string* error) {
     return nullptr;
 }
 
-// Runs one input; false if a statement failed. Statements from -e are numbered on from
-// one -e to the next, so that "-e:3" names one line.
-bool RunInput(Interpreter& interpreter, const Input& input, bool keepGoing, int* statementLines, int* status) {
-    if (input.isStatement) {
-        std::istringstream lines(input.text);
-        return interpreter.RunStream("-e", lines, keepGoing, statementLines);
+// Runs `lines`; false if a line failed or the lines could not all be read, with *status
+// set when that is not a script error: a failed read, memory run out.
+bool RunLines(Interpreter& interpreter, ScriptLines& lines, bool keepGoing, int* status) {
+    bool good = false;
+    try {
+        good = interpreter.RunStream(lines, keepGoing);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(lines.Source(), lines.Number());
+        *status = kOutOfMemory;
+        return false;
     }
-    if (input.text == "-") return interpreter.RunStream("<stdin>", std::cin, keepGoing);
-    std::ifstream in;
+    switch (lines.Stopped()) {
+        case ScriptLines::Stop::None:
+        case ScriptLines::Stop::End: return good;
+        case ScriptLines::Stop::ReadFailed: *status = kReadFailed; break;
+        case ScriptLines::Stop::TooLong:
+        case ScriptLines::Stop::InvalidUtf16: break;
+    }
+    std::cerr << lines.StopMessage() << '\n';
+    return false;
+}
+
+// Runs one input; false if it failed, with *status set as for RunLines or when the script
+// cannot be opened. Statements from -e are numbered on from one -e to the next, so that
+// "-e:3" names one line.
+bool RunInput(Interpreter& interpreter, const Input& input, bool keepGoing, std::int64_t* statementLines, int* status) {
+    if (input.isStatement) {
+        ScriptLines lines("-e", input.text, *statementLines);
+        bool good = RunLines(interpreter, lines, keepGoing, status);
+        *statementLines = lines.Number();
+        return good;
+    }
+    InputFile file;
     std::string reason;
-    if (!OpenScript(input.text, &in, &reason)) {
+    if (input.text != "-" && !file.Open(input.text, &reason)) {
         std::cerr << "grox: cannot open " << Printable(input.text) << ": " << reason << "\n";
         *status = kUsageError;
         return false;
     }
-    return interpreter.RunStream(input.text, in, keepGoing);
+    ScriptLines lines(input.text == "-" ? "<stdin>" : input.text, file);
+    return RunLines(interpreter, lines, keepGoing, status);
 }
 
 int RunInputs(Interpreter& interpreter, const Options& options) {
     bool allGood = true;
-    int statementLines = 0;
+    std::int64_t statementLines = 0;
     for (const Input& input : options.inputs) {
         int status = kScriptError;
         bool good = RunInput(interpreter, input, options.keepGoing, &statementLines, &status);
-        if (status == kUsageError) return kUsageError;
+        if (status != kScriptError) return status;
         allGood = allGood && good;
         if (!good && !options.keepGoing) return kScriptError;
         if (interpreter.Quitting()) break;
@@ -153,15 +179,23 @@ int Run(const std::vector<std::string>& arguments) {
     if (!options.inputs.empty()) return RunInputs(interpreter, options);
     if (options.info || options.list) return kSuccess;
     if (StandardInputIsTerminal()) return RunPrompt(interpreter, *module);
-    return interpreter.RunStream("<stdin>", std::cin, options.keepGoing) ? kSuccess : kScriptError;
+    std::int64_t noStatements = 0;
+    status = kScriptError;
+    return RunInput(interpreter, {false, "-"}, options.keepGoing, &noStatements, &status) ? kSuccess : status;
 }
 
 }  // namespace
 }  // namespace grox::command_line
 
 int main(int argc, char** argv) {
+    grox::command_line::CheckStandardInput();
     grox::command_line::CheckStandardOutput();
-    int status = grox::command_line::Run(grox::command_line::CommandLineArguments(argc, argv));
+    int status = grox::command_line::kOutOfMemory;
+    try {
+        status = grox::command_line::Run(grox::command_line::CommandLineArguments(argc, argv));
+    } catch (const std::bad_alloc&) {
+        grox::command_line::ReportOutOfMemory("", 0);
+    }
     grox::command_line::FlushStandardOutput();
     return status;
 }

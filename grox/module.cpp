@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "host/function_table.h"
 #include "text.h"
 
 namespace grox::command_line {
@@ -93,9 +94,10 @@ std::unique_ptr<Module> Module::Open(const std::string& path, std::string* error
         FunctionInfo info;
         info.id = entry.id;
         info.name = std::string(entry.name, strnlen(entry.name, sizeof entry.name));
-        for (int32_t p = 0; p < entry.parameterCount && p < 16; ++p) {
-            uint64_t type = (entry.parameterTypes >> (p * ZEL_PARAMETER_BITS)) & 0xF;
-            info.parameters.push_back(type == ZEL_PARAMETER_STRING ? Value::Kind::Text : Value::Kind::Integer);
+        const int32_t parameterCount = std::clamp(entry.parameterCount, int32_t{0}, kMostParameters);
+        for (int32_t p = 0; p < parameterCount; ++p) {
+            const bool text = ParameterCode(entry.parameterTypes, p) == ZEL_PARAMETER_STRING;
+            info.parameters.push_back(text ? Value::Kind::Text : Value::Kind::Integer);
         }
         info.description = Agreeing(info);
         module->functions_.push_back(std::move(info));

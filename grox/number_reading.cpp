@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/number_characters.h"
+#include "engine/operand_notes.h"
 #include "text.h"
 
 namespace grox::command_line {
@@ -49,18 +50,37 @@ bool IsExponentLetter(std::string_view text, size_t i, char decimal) {
     return (IsDigit(before) || before == decimal) && (IsDigit(after) || after == '+' || after == '-');
 }
 
-// The characters the module keeps of `text` (up to its first zero byte): "1234.50", or
-// "zero" when they hold no digit.
-std::string ReadAs(std::string_view text, char decimal) {
-    std::string kept;
-    bool digits = false;
-    for (char c : text) {
-        if (c == '\0') break;
-        if (!IsKept(c, decimal)) continue;
-        kept += c;
-        digits = digits || IsDigit(c);
+// What the module reads in `text` (up to its first zero byte), as its operand reader notes
+// it: the kept sign, the integer digits without leading zeros, and the decimal character
+// with the fraction digits, if any ("1,5" with "." reads 15, "(1,234.50)" reads 1234.50);
+// "zero" when it keeps no digit. Nothing when the reader refuses the text, or cannot read
+// with `decimal` (the call then fails, and its cause is told instead).
+std::optional<std::string> ReadAs(std::string_view text, char decimal) {
+    if (decimal == '\0' || decimal == kMinusSign || IsDigit(decimal)) return std::nullopt;
+    const std::string terminated(text.substr(0, text.find('\0')));
+    const OperandNote note = NoteOperand(terminated.c_str(), decimal);
+    if (note.fault != OperandFault::None) return std::nullopt;
+    if (note.integerDigits + note.fractionDigits == 0) return "zero";
+    std::string digits;
+    for (char c : terminated) {
+        if (IsDigit(c)) digits += c;
     }
-    return digits ? kept : "zero";
+    const size_t integerDigits = static_cast<size_t>(note.integerDigits);
+    const size_t leadingZeros = std::min(digits.find_first_not_of('0'), integerDigits - (integerDigits > 0 ? 1 : 0));
+    std::string read = note.negative ? "-" : "";
+    read += integerDigits > 0 ? digits.substr(leadingZeros, integerDigits - leadingZeros) : "0";
+    if (note.fractionDigits > 0) read += decimal + digits.substr(integerDigits);
+    return read;
+}
+
+// How many ASCII digits `text` holds from byte `from` up to its next thousands or decimal
+// character, or its end.
+size_t GroupDigits(std::string_view text, size_t from, char decimal, char thousands) {
+    size_t digits = 0;
+    for (size_t i = from; i < text.size() && text[i] != decimal && text[i] != thousands; ++i) {
+        digits += IsDigit(text[i]) ? 1 : 0;
+    }
+    return digits;
 }
 
 void AddOnce(std::vector<std::string>* found, std::string description) {
@@ -101,15 +121,34 @@ std::vector<std::string> IgnoredMeanings(std::string_view text, char decimal, ch
 std::optional<std::string> LostMeaning(std::string_view text, char decimal, char thousands) {
     std::vector<std::string> ignored = IgnoredMeanings(text, decimal, thousands);
     if (ignored.empty()) return std::nullopt;
-    std::string message = "is read as " + Printable(ReadAs(text, decimal)) + ": the module ignores ";
+    std::optional<std::string> read = ReadAs(text, decimal);
+    if (!read) return std::nullopt;
+    std::string message = "is read as " + Printable(*read) + ": the module ignores ";
     for (size_t k = 0; k < ignored.size(); ++k) message += (k > 0 ? ", " : "") + ignored[k];
     return message;
+}
+
+std::optional<std::string> MisGrouped(std::string_view text, char decimal, char thousands) {
+    // A thousands character the module keeps (none, or the decimal character) groups nothing.
+    if (thousands == '\0' || IsKept(thousands, decimal)) return std::nullopt;
+    const std::string_view read = text.substr(0, text.find('\0'));
+    bool point = false;
+    bool misgrouped = false;
+    for (size_t i = 0; i < read.size() && !misgrouped; ++i) {
+        if (read[i] == decimal) point = true;
+        if (read[i] == thousands) misgrouped = point || GroupDigits(read, i + 1, decimal, thousands) != 3;
+    }
+    if (!misgrouped) return std::nullopt;
+    std::optional<std::string> value = ReadAs(text, decimal);
+    if (!value) return std::nullopt;
+    return "is read as " + Printable(*value) + ": " + DescribeCharacter(thousands) + " is the thousands character here";
 }
 
 std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, char thousands) {
     const std::string notPlain = "is not a plain number: ";
     bool kept = false;
     bool point = false;
+    bool digit = false;
     for (size_t i = 0; i < text.size();) {
         CodePoint character = DecodeAt(text, i);
         char c = text[i];
@@ -117,19 +156,20 @@ std::optional<std::string> NotPlainNumber(std::string_view text, char decimal, c
         if (IsWhiteSpace(character) || (single && c == thousands && c != '\0')) {
             // removed before the number is judged
         } else if (single && c == kMinusSign) {
-            if (kept) return notPlain + "a minus sign counts only before the number";
+            if (kept) return notPlain + (digit || point ? "a minus sign counts only before the number" : "a second minus sign");
             kept = true;
         } else if (single && c == decimal) {
             if (point) return notPlain + "a second decimal character";
             point = kept = true;
         } else if (IsDigit(c)) {
-            kept = true;
+            kept = digit = true;
         } else {
             return notPlain + "\"" + Printable(text.substr(i, character.bytes)) +
                    "\" is not a digit, a minus sign or the decimal character " + DescribeCharacter(decimal);
         }
         i += character.bytes;
     }
+    if (!digit) return notPlain + "it has no digit (the module reads it as zero)";
     return std::nullopt;
 }
 

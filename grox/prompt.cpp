@@ -1,6 +1,8 @@
 #include "prompt.h"
 
+#include <cstdint>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,19 +38,29 @@ int RunPrompt(Interpreter& interpreter, const Module& module) {
              << " ends.\n";
     LineReader reader(interpreter, module, terminalStream);
     std::string line;
-    int lineNumber = 0;
-    for (;;) {
-        Read read = reader.ReadStatement(&line);
-        if (read == Read::End) break;
-        if (read == Read::Cancelled) continue;
-        ++lineNumber;
-        if (Trimmed(line) == "help") {
-            terminal << PromptHelpText(module, LineReader::EndKey()) << std::flush;
-            continue;
+    std::string failure;
+    std::int64_t lineNumber = 0;
+    try {
+        for (;;) {
+            Read read = reader.ReadStatement(&line, &failure);
+            if (read == Read::End) break;
+            if (read == Read::Cancelled) continue;
+            if (read == Read::Failed) {
+                std::cerr << failure << '\n';
+                return kReadFailed;
+            }
+            ++lineNumber;
+            if (Trimmed(line) == "help") {
+                terminal << PromptHelpText(module, LineReader::EndKey()) << std::flush;
+                continue;
+            }
+            // quit and exit are statements, comment and all, as in a script.
+            interpreter.RunLine("<prompt>", lineNumber, line);
+            if (interpreter.Quitting()) return 0;
         }
-        // quit and exit are statements, comment and all, as in a script.
-        interpreter.RunLine("<prompt>", lineNumber, line);
-        if (interpreter.Quitting()) return 0;
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory("<prompt>", lineNumber);
+        return kOutOfMemory;
     }
     terminal << '\n';
     return 0;

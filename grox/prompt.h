@@ -12,7 +12,8 @@ namespace grox::command_line {
 
 constexpr const char* kPrompt = "grox> ";
 
-// Runs until end of input, `quit` or `exit`; returns 0.
+// Runs until end of input, `quit` or `exit`, and returns 0; or until standard input cannot
+// be read or memory runs out, and returns kReadFailed or kOutOfMemory (system.h).
 int RunPrompt(Interpreter& interpreter, const Module& module);
 
 }  // namespace grox::command_line

@@ -1,25 +1,24 @@
-// The grox script language at run time: statements parsed by parser.h, evaluated here by
-// calls of the module's functions. Names are matched without regard to case; each
-// operator is a call of the function grox's table gives it (+ - * /), -x is the "-"
-// function of 0 and x, and x ^ n the chain of n - 1 calls of the "*" function.
+// The grox script language at run time: lines read, statements parsed by parser.h and
+// evaluated by evaluator.h, their values assigned or printed, and errors reported with
+// their line. Function names are matched without regard to case.
 //
 // Values keep their meaning: a number literal or a number the module answered is held in
 // the notation it was written in and rewritten to the separators in force before it is
-// passed or printed (value.h). A bare number literal prints as the module writes it.
+// passed or printed (value.h). A bare number literal prints as the module writes it, and a
+// line that prints one the module would refuse to write fails.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "evaluator.h"
 #include "module.h"
+#include "script_input.h"
 #include "settings_record.h"
 #include "value.h"
 
 namespace grox::command_line {
-
-// The largest n of x ^ n: the chain runs n - 1 calls.
-constexpr int32_t kExponentLimit = 100000;
 
 class Interpreter {
 public:
@@ -29,12 +28,10 @@ public:
     Interpreter(Module& module, std::ostream& out, std::ostream& err, bool strict = false);
 
     // Runs one line; reports an error and returns false if it fails.
-    bool RunLine(const std::string& source, int lineNumber, const std::string& line);
-    // Runs every line of `in` (a UTF-8 byte-order mark first is skipped); stops at the first
-    // failing line unless keepGoing, and at quit or exit. Returns false if any line failed.
-    // Lines are numbered from *linesBefore + 1, which is left at the last line's number, so
-    // that one source can come in several streams (-e options); by default from 1.
-    bool RunStream(const std::string& source, std::istream& in, bool keepGoing, int* linesBefore = nullptr);
+    bool RunLine(const std::string& source, std::int64_t lineNumber, const std::string& line);
+    // Runs the lines of `lines` until they stop (lines.Stopped() says why), a line fails
+    // unless keepGoing, or quit or exit runs. Returns false if any line failed.
+    bool RunStream(ScriptLines& lines, bool keepGoing);
 
     // Whether a quit or exit statement has run: the caller runs no more input.
     bool Quitting() const { return quitting_; }
@@ -42,12 +39,16 @@ public:
     std::vector<std::string> VariableNames() const;
 
 private:
+    // What a statement prints for `value`: a number in the notation in force; a number
+    // literal as the module writes it, or a Failure when the module would refuse to.
+    std::string Shown(const Value& value) const;
+
     Module& module_;
     std::ostream& out_;
     std::ostream& err_;
     bool strict_;
     bool quitting_ = false;
-    std::map<std::string, Value> variables_;
+    Variables variables_;
     SettingsRecord settings_;
 };
 

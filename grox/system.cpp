@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -90,18 +91,13 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(PathFromUtf8(path), ignored);
 }
 
-bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason) {
-    std::filesystem::path name = PathFromUtf8(path);
+bool InputFile::Open(const std::string& path, std::string* reason) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) {
+    if (std::filesystem::is_directory(PathFromUtf8(path), ignored)) {
         *reason = std::strerror(EISDIR);
         return false;
     }
-    errno = 0;
-    in->open(name, std::ios::binary);
-    if (*in) return true;
-    *reason = std::strerror(errno != 0 ? errno : ENOENT);
-    return false;
+    return OpenFile(path, reason);
 }
 
 void CheckStandardOutput() {
@@ -113,6 +109,10 @@ void CheckStandardOutput() {
     // Standard error is written by lines; std::cerr stays tied to std::cout, so that what
     // was printed before a message comes out before it.
     std::cerr.unsetf(std::ios::unitbuf);
+    // A stream would take an exception from its buffer (std::bad_alloc) for a failed write,
+    // set badbit and write nothing more; let it through to grox's handler instead.
+    std::cout.exceptions(std::ios::badbit);
+    std::cerr.exceptions(std::ios::badbit);
 }
 
 void FlushStandardOutput() {
@@ -126,6 +126,22 @@ void EndForFailedWrite(StandardStream stream, const std::string& reason) {
         WriteStandard(StandardStream::Error, "grox: cannot write to standard output: " + reason + "\n", &ignored);
     }
     std::_Exit(kWriteFailed);
+}
+
+void ReportOutOfMemory(const std::string& source, std::int64_t line) {
+    std::cout.clear();  // the stream that the exception passed through holds badbit
+    std::cout.flush();
+    std::cerr.clear();
+    std::cerr.flush();
+    char message[512];
+    if (source.empty()) {
+        std::snprintf(message, sizeof message, "grox: out of memory\n");
+    } else {
+        std::snprintf(message, sizeof message, "grox: out of memory at %s:%lld\n", source.c_str(), static_cast<long long>(line));
+    }
+    message[sizeof message - 2] = '\n';  // a source name cut short still ends the line
+    std::string ignored;
+    WriteStandard(StandardStream::Error, message, &ignored);
 }
 
 }  // namespace grox::command_line

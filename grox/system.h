@@ -1,19 +1,24 @@
 // What the grox host needs of the operating system: its command line, loading a library
-// with the system's reason when it cannot, finding the module, opening a script, the
-// terminal, and standard output and error written so that no failed write goes unnoticed. Text inside grox is UTF-8; each platform converts at its
-// edge. The portable part is system.cpp; system_posix.cpp and system_windows.cpp hold the
+// with the system's reason when it cannot, finding the module, reading a script or standard
+// input so that no failed read passes for the end, the terminal, and standard output and
+// error written so that no failed write goes unnoticed. Text inside grox is UTF-8; each
+// platform converts at its edge. The portable part is system.cpp; system_posix.cpp and system_windows.cpp hold the
 // rest, one of them built (grox/CMakeLists.txt chooses).
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace grox::command_line {
 
-// grox's exit status after a write to standard output or error failed or fell short.
+// grox's exit status after a write to standard output or error failed or fell short, a
+// read of a script or standard input failed, or memory ran out.
 constexpr int kWriteFailed = 2;
+constexpr int kReadFailed = 2;
+constexpr int kOutOfMemory = 2;
 
 // The program's arguments after its name, in UTF-8: on Windows read from the UTF-16
 // command line, so that no character is lost to the ANSI code page.
@@ -48,9 +53,35 @@ std::vector<std::string> ModuleCandidates();
 
 bool FileExists(const std::string& path);
 
-// Opens a script for reading; false with the system's reason in *reason (a directory is
-// refused as one).
-bool OpenScript(const std::string& path, std::ifstream* in, std::string* reason);
+// A script's bytes as the system gives them, from a file or standard input, read as they
+// come (no text-mode translation on Windows).
+class InputFile {
+public:
+    // Standard input, which stays open when this ends.
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Opens the script at `path` in place of standard input; false with the system's
+    // reason in *reason (a directory is refused as one).
+    bool Open(const std::string& path, std::string* reason);
+
+    // Reads at most `size` bytes into `buffer`: how many it read, 0 only at the end of the
+    // input, or -1 with the system's reason in *reason when the read failed.
+    std::ptrdiff_t Read(char* buffer, size_t size, std::string* reason);
+
+private:
+    // Opens `path`, known not to be a directory.
+    bool OpenFile(const std::string& path, std::string* reason);
+
+    std::intptr_t file_ = -1;  // the descriptor or handle of an opened script; -1 for standard input
+};
+
+// Called first: if standard input is closed, keeps its place taken (by the null device on
+// POSIX), so that no file grox opens later is read as standard input; reading standard
+// input then fails as reading a closed one does.
+void CheckStandardInput();
 
 enum class StandardStream { Output, Error };
 
@@ -73,5 +104,10 @@ void CheckStandardOutput();
 void FlushStandardOutput();
 // Ends grox with kWriteFailed, after the message above when `stream` is standard output.
 [[noreturn]] void EndForFailedWrite(StandardStream stream, const std::string& reason);
+
+// After std::bad_alloc: writes what standard output holds, then "grox: out of memory at
+// SOURCE:LINE" (just "grox: out of memory" for an empty source) on standard error, with no
+// allocation of its own.
+void ReportOutOfMemory(const std::string& source, std::int64_t line);
 
 }  // namespace grox::command_line

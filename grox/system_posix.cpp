@@ -1,5 +1,6 @@
 // The POSIX side of system.h.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,44 @@ namespace {
 
 int Descriptor(StandardStream stream) { return stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO; }
 
+// Whether standard input was closed when grox started (CheckStandardInput).
+bool standardInputClosed = false;
+
 }  // namespace
+
+void CheckStandardInput() {
+    if (fcntl(STDIN_FILENO, F_GETFD) >= 0 || errno != EBADF) return;
+    standardInputClosed = true;
+    open("/dev/null", O_RDONLY);  // the lowest free descriptor: 0
+}
+
+InputFile::~InputFile() {
+    if (file_ >= 0) close(static_cast<int>(file_));
+}
+
+bool InputFile::OpenFile(const std::string& path, std::string* reason) {
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    file_ = descriptor;
+    return true;
+}
+
+std::ptrdiff_t InputFile::Read(char* buffer, size_t size, std::string* reason) {
+    if (file_ < 0 && standardInputClosed) {
+        *reason = std::strerror(EBADF);
+        return -1;
+    }
+    for (;;) {
+        ssize_t count = read(file_ >= 0 ? static_cast<int>(file_) : STDIN_FILENO, buffer, size);
+        if (count >= 0) return count;
+        if (errno == EINTR) continue;
+        *reason = std::strerror(errno);
+        return -1;
+    }
+}
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) { return {argv + std::min(argc, 1), argv + argc}; }
 

@@ -15,8 +15,6 @@
 
 namespace grox::command_line {
 
-namespace {
-
 std::string SystemMessage(DWORD code) {
     wchar_t* text = nullptr;
     DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -28,6 +26,8 @@ std::string SystemMessage(DWORD code) {
     }
     return message.empty() ? "error " + std::to_string(code) : message + " (error " + std::to_string(code) + ")";
 }
+
+namespace {
 
 HANDLE Handle(StandardStream stream) {
     return GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
@@ -89,10 +89,14 @@ std::wstring Utf16(std::string_view text, UINT codePage) {
 }
 
 std::string Utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+    std::u16string units(wide.begin(), wide.end());
+    std::string text;
+    for (std::u16string_view rest = units; !rest.empty();) {
+        rest.remove_prefix(AppendUtf8FromUtf16(rest, &text));
+        if (rest.empty()) break;
+        AppendUtf8(U'\uFFFD', &text);  // a surrogate without its pair
+        rest.remove_prefix(1);
+    }
     return text;
 }
 
@@ -127,6 +131,37 @@ bool SharedLibrary::Open(const std::string& path, std::string* error) {
 
 void* SharedLibrary::Symbol(const char* name) const {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+void CheckStandardInput() {}
+
+InputFile::~InputFile() {
+    if (file_ != -1) CloseHandle(reinterpret_cast<HANDLE>(file_));
+}
+
+bool InputFile::OpenFile(const std::string& path, std::string* reason) {
+    HANDLE file = CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *reason = SystemMessage(GetLastError());
+        return false;
+    }
+    file_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+std::ptrdiff_t InputFile::Read(char* buffer, size_t size, std::string* reason) {
+    HANDLE handle = file_ != -1 ? reinterpret_cast<HANDLE>(file_) : GetStdHandle(STD_INPUT_HANDLE);
+    if (handle == nullptr) {
+        *reason = SystemMessage(ERROR_INVALID_HANDLE);  // no standard input at all
+        return -1;
+    }
+    DWORD count = 0;
+    if (ReadFile(handle, buffer, static_cast<DWORD>(size < MAXDWORD ? size : MAXDWORD), &count, nullptr)) return count;
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE) return 0;  // the writing end of a pipe closed: its end
+    *reason = SystemMessage(error);
+    return -1;
 }
 
 bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }

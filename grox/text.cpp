@@ -35,7 +35,7 @@ std::string Escaped(unsigned char byte) {
 CodePoint DecodeAt(std::string_view text, size_t at) {
     auto lead = static_cast<unsigned char>(text[at]);
     CodePoint point{lead, 1, lead < 0x80};
-    size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 1;
+    size_t length = lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
     if (length == 1 || at + length > text.size()) return point;
     char32_t value = lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {
@@ -46,6 +46,44 @@ CodePoint DecodeAt(std::string_view text, size_t at) {
     bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
     if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return point;
     return {value, length, true};
+}
+
+void AppendUtf8(char32_t value, std::string* text) {
+    auto byte = [&](char32_t bits) { text->push_back(static_cast<char>(bits)); };
+    if (value < 0x80) {
+        byte(value);
+    } else if (value < 0x800) {
+        byte(0xC0 | (value >> 6));
+        byte(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        byte(0xE0 | (value >> 12));
+        byte(0x80 | ((value >> 6) & 0x3F));
+        byte(0x80 | (value & 0x3F));
+    } else {
+        byte(0xF0 | (value >> 18));
+        byte(0x80 | ((value >> 12) & 0x3F));
+        byte(0x80 | ((value >> 6) & 0x3F));
+        byte(0x80 | (value & 0x3F));
+    }
+}
+
+size_t AppendUtf8FromUtf16(std::u16string_view units, std::string* text) {
+    auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    size_t i = 0;
+    while (i < units.size()) {
+        char16_t unit = units[i];
+        if (isLow(unit)) break;
+        if (!isHigh(unit)) {
+            AppendUtf8(unit, text);
+            ++i;
+            continue;
+        }
+        if (i + 1 == units.size() || !isLow(units[i + 1])) break;
+        AppendUtf8(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[i + 1] - 0xDC00), text);
+        i += 2;
+    }
+    return i;
 }
 
 std::string LowerCase(std::string_view text) {
@@ -152,6 +190,7 @@ size_t CharacterStart(std::string_view text, size_t at) {
 }  // namespace
 
 CaretLines ExcerptWithCaret(std::string_view text, size_t at) {
+    if (text.size() <= kExcerptWhole) return ShowWithCaret(text, at);
     size_t from = at > kExcerptBefore ? CharacterStart(text, at - kExcerptBefore) : 0;
     size_t to = at < text.size() && text.size() - at > kExcerptAfter ? CharacterStart(text, at + kExcerptAfter) : text.size();
     if (from == 0 && to == text.size()) return ShowWithCaret(text, at);

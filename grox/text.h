@@ -13,7 +13,18 @@ struct CodePoint {
     bool valid = false;  // false for a byte that starts no UTF-8 sequence; value is that byte
 };
 
+// The character that starts at byte `at` of `text`; a byte that starts no valid UTF-8
+// sequence (a continuation byte, C0, C1 and F5 to FF among them) is a character of its own,
+// not valid.
 CodePoint DecodeAt(std::string_view text, size_t at);
+
+// Appends the Unicode scalar value `value` to *text in UTF-8.
+void AppendUtf8(char32_t value, std::string* text);
+
+// Appends the UTF-8 of the UTF-16 `units` to *text, up to the first surrogate that is not
+// half of a pair (a high one at the very end counts as unpaired); returns how many units
+// it converted, units.size() when all were.
+size_t AppendUtf8FromUtf16(std::u16string_view units, std::string* text);
 
 // ASCII letters in lower case, every other byte as it is: names are ASCII.
 std::string LowerCase(std::string_view text);
@@ -43,9 +54,11 @@ struct CaretLines {
 // a tab is matched by a tab, a wide character by two columns, a combining one by none.
 CaretLines ShowWithCaret(std::string_view text, size_t at);
 
-// The same for a bounded excerpt of the text around byte `at`: at most kExcerptBefore bytes
-// before it and kExcerptAfter from it, cut at whole characters and marked "..." where cut,
-// so that a message about a huge or binary input stays a line long.
+// The same for a bounded excerpt of the text around byte `at`: a text of at most
+// kExcerptWhole bytes whole, a longer one cut to at most kExcerptBefore bytes before `at`
+// and kExcerptAfter from it, at whole characters and marked "..." where cut, so that a
+// message about a huge or binary input stays a line long.
+constexpr size_t kExcerptWhole = 60;
 constexpr size_t kExcerptBefore = 60;
 constexpr size_t kExcerptAfter = 20;
 CaretLines ExcerptWithCaret(std::string_view text, size_t at);

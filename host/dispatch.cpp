@@ -4,6 +4,7 @@
 #include "host/module_state.h"
 #include "host/settings.h"
 #include "host/work_area_memory.h"
+#include "platform/processor.h"
 #include "platform/string_resources.h"
 #include "platform/text.h"
 #include "resources/resource_ids.h"
@@ -32,8 +33,10 @@ int32_t AgreeInterfaceVersion(const int32_t* offered, int32_t count) {
 }
 
 // The separators are fixed before the work area is opened, so that a failed allocation
-// leaves them fixed as a successful one does.
+// leaves them fixed as a successful one does. The processor is asked here, and only here,
+// which way the engine runs.
 int32_t Initialise(void* failureBuffer) {
+    moduleState.instructions = ProcessorHasAvx512() ? Instructions::Avx512 : Instructions::Baseline;
     ApplyFirstUseSeparators();
     if (OpenWorkArea()) return ScriptFunctionCount();
     if (failureBuffer != nullptr) {

@@ -50,22 +50,26 @@ Condition ExtenderInfoFunction(const Argument*, int32_t* integer, char*) {
 
 // grox_Add(A, B): A + B.
 Condition AddFunction(const Argument* args, int32_t*, char* text) {
-    return DoAdd(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+    return DoAdd(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting,
+                 moduleState.instructions);
 }
 
 // grox_Subtract(A, B): A - B.
 Condition SubtractFunction(const Argument* args, int32_t*, char* text) {
-    return DoSubtract(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+    return DoSubtract(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting,
+                      moduleState.instructions);
 }
 
 // grox_Multiply(A, B): A * B.
 Condition MultiplyFunction(const Argument* args, int32_t*, char* text) {
-    return DoMultiply(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+    return DoMultiply(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting,
+                      moduleState.instructions);
 }
 
 // grox_Divide(A, B): A / B, rounded as the settings say.
 Condition DivideFunction(const Argument* args, int32_t*, char* text) {
-    return DoDivide(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting);
+    return DoDivide(moduleState.settings, args[0].text, args[1].text, text, Kernels::Fitting,
+                    moduleState.instructions);
 }
 
 // grox_SetOptions(fixed, divisionDigits, places, group, ownSeparators, "d", "t"): 1.

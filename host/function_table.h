@@ -13,6 +13,12 @@ namespace grox {
 // The most parameters an entry's parameterTypes can describe.
 constexpr int32_t kMostParameters = 64 / ZEL_PARAMETER_BITS;
 
+// The code (ZEL_PARAMETER_INTEGER or ZEL_PARAMETER_STRING) of parameter `index`, from 0 to
+// kMostParameters - 1, in an entry's parameterTypes.
+constexpr uint64_t ParameterCode(uint64_t parameterTypes, int32_t index) {
+    return (parameterTypes >> (index * ZEL_PARAMETER_BITS)) & ((uint64_t{1} << ZEL_PARAMETER_BITS) - 1);
+}
+
 // A text result is at most kTextLimit characters: one register's worth.
 constexpr int32_t kResultTextBytes = kRegisterBytes;
 

@@ -68,7 +68,8 @@ std::vector<Pair> Pairs() {
         pairs.push_back({"one plus all nines", one, nines});
         pairs.push_back({"all nines twice", nines, nines});
         pairs.push_back({"a borrow through zeros", power, one});
-        pairs.push_back({"equal", nines, nines});
+        const std::string same = random(n);
+        pairs.push_back({"equal", same, same});
         pairs.push_back({"random", random(n), random(n)});
         // A carry into the leading word only: nines everywhere but the last column.
         pairs.push_back({"a carry from the last column", "1" + std::string(n - 1, '0'), std::string(n - 1, '9') + "1"});

@@ -1,6 +1,7 @@
 // The four arithmetic script functions through the dispatcher: one table of rows
 // {settings, operands, expected text}, grouped by settings.
 #include <string>
+#include <vector>
 
 #include "module_support.h"
 
@@ -243,6 +244,21 @@ TEST_F(ArithmeticSequence, ZeroDivisorsSetLastError) {
         EXPECT_EQ(Call(kDivide, {TextArgument("1"), TextArgument(divisor)}).status, -1);
         EXPECT_EQ(IntegerCall(kGetLastError, {}), 0);
     }
+}
+
+// The host asks the processor at each initialisation and runs every later call on its
+// answer; the same texts either way.
+TEST_F(ArithmeticSequence, InitialisationTakesTheWayTheProcessorRuns) {
+    const std::string digits300(300, '7');
+    std::vector<std::string> texts;
+    for (bool hasAvx512 : {false, fake::RealProcessorHasAvx512()}) {
+        fake::PinProcessor(hasAvx512);
+        ASSERT_EQ(Initialise(), 9);
+        EXPECT_EQ(moduleState.instructions, hasAvx512 ? Instructions::Avx512 : Instructions::Baseline);
+        texts.push_back(grox::test::Arithmetic(kMultiply, digits300.c_str(), digits300.c_str()) +
+                        grox::test::Arithmetic(kDivide, digits300.c_str(), "7") + grox::test::Arithmetic(kAdd, "1.5", "2"));
+    }
+    EXPECT_EQ(texts[0], texts[1]);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "engine/add_subtract.h"
 #include "engine/digits.h"
@@ -11,7 +10,6 @@
 #include "engine/finish.h"
 #include "engine/multiply.h"
 #include "engine/prepare.h"
-#include "engine/processor.h"
 #include "engine/word_kernels.h"
 #include "engine_support.h"
 
@@ -19,15 +17,8 @@ namespace grox::test {
 namespace {
 
 using EngineOperations = EngineTest;
-
-std::string Digits(Wide value) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-        value /= 10;
-    } while (value != 0);
-    return digits;
-}
+// The operations with two ways, once on each.
+class EngineOperationsOnEachWay : public EachWay {};
 
 struct PrepareRow {
     Operation operation;
@@ -39,7 +30,7 @@ struct PrepareRow {
 
 // Each row on both kernel families: the registers hold the lined-up digits, the words
 // their values.
-TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
+TEST_P(EngineOperationsOnEachWay, PrepareOperandsLinesUpAndScales) {
     using enum Operation;
     const PrepareRow rows[] = {
         {Add, kFloating, 9, '.', "12.5", "3.25", "1250", "325", 2, 2, 2, 0, 0},
@@ -66,7 +57,7 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
         for (Kernels kernels : {Kernels::Fitting, Kernels::Registers}) {
             NumberFormat format{row.decimal, ',', false, row.fixedPlaces, row.quotientDigits};
             PreparedOperands prepared{};
-            ASSERT_EQ(PrepareOperands(row.operation, format, row.a, row.b, kernels, &prepared), Condition::None) << row.a;
+            ASSERT_EQ(PrepareOperands(row.operation, format, row.a, row.b, kernels, GetParam(), &prepared), Condition::None) << row.a;
             ASSERT_EQ(prepared.inWords, kernels == Kernels::Fitting) << row.a << " " << row.b;
             if (prepared.inWords) {
                 EXPECT_EQ(Digits(prepared.a), Digits(std::stoull("0" + std::string(row.registerA)))) << row.a;
@@ -89,7 +80,7 @@ TEST_F(EngineOperations, PrepareOperandsLinesUpAndScales) {
 
 // On the word kernels, the words hold the lined-up digits exactly, however many zeros
 // lining up appends (wordA and wordB; empty for rows on the registers).
-TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
+TEST_P(EngineOperationsOnEachWay, PrepareOperandsChoosesKernelsBySize) {
     struct Row { Operation operation; std::string a, b; bool inWords; std::string wordA, wordB; };
     const std::string digits15(15, '9');
     const std::string digits19(19, '9');
@@ -120,7 +111,7 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
     };
     for (const Row& row : rows) {
         PreparedOperands prepared{};
-        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, &prepared),
+        ASSERT_EQ(PrepareOperands(row.operation, FloatingFormat(), row.a.c_str(), row.b.c_str(), Kernels::Fitting, GetParam(), &prepared),
                   Condition::None);
         ASSERT_EQ(prepared.inWords, row.inWords) << row.a << " " << row.b;
         if (row.inWords) {
@@ -131,37 +122,37 @@ TEST_F(EngineOperations, PrepareOperandsChoosesKernelsBySize) {
 }
 
 // A product on words takes its factors in base 10^16 as the reader gathered them where it
-// keeps them (texts of 17 to 32 digits read in one 64-byte vector, on AVX-512), or as one
-// such digit, where no zeros line them up and a factor is too long for a word; a quotient
-// of 20 to 32 digits by the digit counts takes its dividend so, its zeros apart, where at
-// most 16 zeros line it up and the divisor is one word.
-TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
-    struct Row { Operation operation; std::string a, b; bool inSixteens; int32_t quotientDigits = 9; };
+// keeps them (texts of 17 to 32 digits read in one 64-byte vector, on the Avx512 way), or as
+// one such digit, where no zeros line them up and a factor is too long for a word; a
+// quotient of 20 to 32 digits by the digit counts takes its dividend so, its zeros apart,
+// where at most 16 zeros line it up and the divisor is one word.
+TEST_P(EngineOperationsOnEachWay, PrepareOperandsKeepsReadOperandsInSixteens) {
+    struct Row { Operation operation; std::string a, b; bool onBaseline, onAvx512; int32_t quotientDigits = 9; };
     const std::string digits30 = "123456789012345678901234567890";
     const Row rows[] = {
-        {Operation::Multiply, digits30, "-" + digits30, Vectors512()},
-        {Operation::Multiply, "12.5", "98765432109876543210987.5", Vectors512()},
-        {Operation::Multiply, "1234567890123456.78", "-123456789012345678901234567890.12", Vectors512()},
-        {Operation::Multiply, "99999999999999999999999999999999", "99999999999999999999999999999999", Vectors512()},
+        {Operation::Multiply, digits30, "-" + digits30, false, true},
+        {Operation::Multiply, "12.5", "98765432109876543210987.5", false, true},
+        {Operation::Multiply, "1234567890123456.78", "-123456789012345678901234567890.12", false, true},
+        {Operation::Multiply, "99999999999999999999999999999999", "99999999999999999999999999999999", false, true},
         // Lined up by zeros; a factor past 32 digits; factors of one word.
-        {Operation::Multiply, "12.5", "98765432109876543210987.55", false},
-        {Operation::Multiply, "999999999999999999999999999999999", "2", false},
-        {Operation::Multiply, "1234567890123456789", "9876543210987654321", false},
+        {Operation::Multiply, "12.5", "98765432109876543210987.55", false, false},
+        {Operation::Multiply, "999999999999999999999999999999999", "2", false, false},
+        {Operation::Multiply, "1234567890123456789", "9876543210987654321", false, false},
         // Quotients of 20 and 32 digits by the counts, 10 zeros; a 30-digit dividend by 15
         // digits, 6 zeros; one of 16 digits and 16 zeros, held as one base-10^16 digit
         // wherever it was read.
-        {Operation::Divide, "12345678901234567890", "1234567890", Vectors512()},
-        {Operation::Divide, "1234567890123456789012", "7", Vectors512()},
-        {Operation::Divide, "-54337949860018146936660.1593142", "-651096184577.996", Vectors512()},
-        {Operation::Divide, "1234567890123456", "1234567", true, 15},
+        {Operation::Divide, "12345678901234567890", "1234567890", false, true},
+        {Operation::Divide, "1234567890123456789012", "7", false, true},
+        {Operation::Divide, "-54337949860018146936660.1593142", "-651096184577.996", false, true},
+        {Operation::Divide, "1234567890123456", "1234567", true, true, 15},
         // Quotients of 19 and 33 digits by the counts; 17 zeros; a dividend of 22 digits
         // that the reader gathers in no lanes (its separators make it no clean text).
-        {Operation::Divide, "1234567890123456789", "1234567890", false},
-        {Operation::Divide, "12345678901234567890123", "7", false},
-        {Operation::Divide, "1234567", "3", false, 16},
-        {Operation::Divide, "1,234,567,890,123,456,789,012", "7", false},
+        {Operation::Divide, "1234567890123456789", "1234567890", false, false},
+        {Operation::Divide, "12345678901234567890123", "7", false, false},
+        {Operation::Divide, "1234567", "3", false, false, 16},
+        {Operation::Divide, "1,234,567,890,123,456,789,012", "7", false, false},
     };
-    // Each text at the start of a 64-byte line, so that the widest reader takes it in one
+    // Each text at the start of a 64-byte line, so that the Avx512 reader takes it in one
     // vector wherever the heap would have put it (not where it would reach into the next page).
     alignas(64) char textA[64];
     alignas(64) char textB[64];
@@ -171,9 +162,10 @@ TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
         std::snprintf(textA, sizeof textA, "%s", row.a.c_str());
         std::snprintf(textB, sizeof textB, "%s", row.b.c_str());
         PreparedOperands prepared{};
-        ASSERT_EQ(PrepareOperands(row.operation, format, textA, textB, Kernels::Fitting, &prepared), Condition::None);
+        ASSERT_EQ(PrepareOperands(row.operation, format, textA, textB, Kernels::Fitting, GetParam(), &prepared), Condition::None);
         ASSERT_TRUE(prepared.inWords) << row.a << " " << row.b;
-        ASSERT_EQ(prepared.inSixteens, row.inSixteens) << row.a << " " << row.b;
+        ASSERT_EQ(prepared.inSixteens, GetParam() == Instructions::Avx512 ? row.onAvx512 : row.onBaseline)
+            << row.a << " " << row.b;
         if (!prepared.inSixteens) continue;
         const Wide a = Wide{prepared.sixteensA.high} * kTenToSixteen + prepared.sixteensA.low;
         if (row.operation == Operation::Divide) {
@@ -185,22 +177,22 @@ TEST_F(EngineOperations, PrepareOperandsKeepsReadOperandsInSixteens) {
     }
 }
 
-TEST_F(EngineOperations, PrepareOperandsRefusesOperandsThatDoNotFitOnceLinedUp) {
+TEST_P(EngineOperationsOnEachWay, PrepareOperandsRefusesOperandsThatDoNotFitOnceLinedUp) {
     const std::string digits2044(2044, '1');
     const std::string digits2045(2045, '1');
     NumberFormat fixed = FloatingFormat();
     fixed.fixedPlaces = 2045;
     PreparedOperands prepared{};
-    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2044.c_str(), "0.5", Kernels::Fitting, &prepared), Condition::None);
-    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2045.c_str(), "0.5", Kernels::Fitting, &prepared),
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2044.c_str(), "0.5", Kernels::Fitting, GetParam(), &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Add, FloatingFormat(), digits2045.c_str(), "0.5", Kernels::Fitting, GetParam(), &prepared),
               Condition::InvalidOperand);
-    EXPECT_EQ(PrepareOperands(Operation::Add, fixed, "1", "1", Kernels::Fitting, &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Add, fixed, "1", "1", Kernels::Fitting, GetParam(), &prepared), Condition::InvalidOperand);
     NumberFormat longQuotient = FloatingFormat();
     longQuotient.quotientDigits = 2045;
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, GetParam(), &prepared), Condition::InvalidOperand);
     longQuotient.quotientDigits = 2044;
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, &prepared), Condition::None);
-    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "0.3", Kernels::Fitting, &prepared), Condition::InvalidOperand);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "3", Kernels::Fitting, GetParam(), &prepared), Condition::None);
+    EXPECT_EQ(PrepareOperands(Operation::Divide, longQuotient, "1", "0.3", Kernels::Fitting, GetParam(), &prepared), Condition::InvalidOperand);
 }
 
 std::string Finish(const std::string& digits, int32_t scale, bool quotient, bool inexact,
@@ -287,64 +279,58 @@ TEST_F(EngineOperations, NotLess) {
     }
 }
 
-// The digits of a word result at the width the word kernels write it: 16, 32 or 38.
-std::string Padded(const std::string& digits) {
-    size_t width = digits.size() <= 16 ? 16 : digits.size() <= 32 ? 32 : 38;
-    return std::string(width - digits.size(), '0') + digits;
-}
-
-TEST_F(EngineOperations, WordKernels) {
+TEST_P(EngineOperationsOnEachWay, WordKernels) {
     // Sums and differences in sixteen digits, the largest of the largest operands too.
     const uint64_t largest = static_cast<uint64_t>(kWidePowersOfTen[kSumDigits]) - 1;
-    AddWords(largest, largest, 2);
+    AddWords(largest, largest, 2, GetParam());
     EXPECT_EQ(Text(2), "1" + std::string(14, '9') + "8");
-    AddWords(7, 0, 2);
+    AddWords(7, 0, 2, GetParam());
     EXPECT_EQ(Text(2), Padded("7"));
-    EXPECT_TRUE(SubtractWords(1, 100, 2));
+    EXPECT_TRUE(SubtractWords(1, 100, 2, GetParam()));
     EXPECT_EQ(Text(2), Padded("99"));
-    EXPECT_FALSE(SubtractWords(5, 5, 2));
+    EXPECT_FALSE(SubtractWords(5, 5, 2, GetParam()));
     EXPECT_EQ(Text(2), Padded("0"));
-    EXPECT_TRUE(SubtractWords(0, largest, 2));
+    EXPECT_TRUE(SubtractWords(0, largest, 2, GetParam()));
     EXPECT_EQ(Text(2), Padded(std::string(15, '9')));
-    ASSERT_EQ(DivideWords(22, 7, 2), Condition::None);
+    ASSERT_EQ(DivideWords(22, 7, 2, GetParam()), Condition::None);
     EXPECT_EQ(Text(2), Padded("3"));
     EXPECT_EQ(workArea->inexact, 1);
     // A quotient of two words by a divisor of one, then divisors of two words.
-    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2), Condition::None);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 9, 2, GetParam()), Condition::None);
     EXPECT_EQ(Text(2), std::string(38, '1'));
     EXPECT_EQ(workArea->inexact, 0);
-    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 7, 2), Condition::None);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[38] - 1, 7, 2, GetParam()), Condition::None);
     EXPECT_EQ(Text(2), Digits((kWidePowersOfTen[38] - 1) / 7));
     EXPECT_EQ(workArea->inexact, 1);
-    ASSERT_EQ(DivideWords(kWidePowersOfTen[37], kWidePowersOfTen[20], 2), Condition::None);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[37], kWidePowersOfTen[20], 2, GetParam()), Condition::None);
     EXPECT_EQ(Text(2), Padded("1" + std::string(17, '0')));
     EXPECT_EQ(workArea->inexact, 0);
-    ASSERT_EQ(DivideWords(kWidePowersOfTen[37] + 1, kWidePowersOfTen[20], 2), Condition::None);
+    ASSERT_EQ(DivideWords(kWidePowersOfTen[37] + 1, kWidePowersOfTen[20], 2, GetParam()), Condition::None);
     EXPECT_EQ(workArea->inexact, 1);
     Put(2, "untouched");
-    EXPECT_EQ(DivideWords(1, 0, 2), Condition::DivisionByZero);
+    EXPECT_EQ(DivideWords(1, 0, 2, GetParam()), Condition::DivisionByZero);
     EXPECT_EQ(Text(2), "untouched");
     // Each width of a quotient on both sides of its limit, a low half with leading zeros too.
     for (int digits : {1, 15, 16, 17, 19, 20, 31, 32, 33, 37, 38}) {
         for (Wide value : {kWidePowersOfTen[digits - 1], kWidePowersOfTen[digits] - 1, kWidePowersOfTen[digits - 1] + 7}) {
-            ASSERT_EQ(DivideWords(value, 1, 2), Condition::None);
+            ASSERT_EQ(DivideWords(value, 1, 2, GetParam()), Condition::None);
             EXPECT_EQ(Text(2), Padded(Digits(value))) << digits;
         }
     }
 }
 
-class WordQuotients : public EngineTest {
+class WordQuotients : public EachWay {
 protected:
     // DivideSixteens(a, zeros, b) against the division of the whole dividend a * 10^zeros:
     // the quotient at the width of its digits that WriteWideDigits would take, and inexact;
     // nothing written for a quotient of 10^32 or more.
-    static void ExpectAgrees(Sixteens a, int32_t zeros, uint64_t b) {
+    void ExpectAgrees(Sixteens a, int32_t zeros, uint64_t b) {
         const Wide dividend = (Wide{a.high} * kTenToSixteen + a.low) * kWidePowersOfTen[static_cast<size_t>(zeros)];
         const std::string what = Digits(dividend) + " / " + Digits(b);
         const bool written = dividend / b < kWidePowersOfTen[32];
         Put(2, "untouched");
         workArea->inexact = 7;
-        ASSERT_EQ(DivideSixteens(a, zeros, b, 2), written) << what;
+        ASSERT_EQ(DivideSixteens(a, zeros, b, 2, GetParam()), written) << what;
         if (!written) {
             EXPECT_EQ(Text(2), "untouched") << what;
             EXPECT_EQ(workArea->inexact, 7) << what;
@@ -358,7 +344,7 @@ protected:
 // The zeros move digits of a.low across the base-10^16 split by a division by a power of
 // ten: every count of zeros, with a.low at and around the powers that division meets; the
 // quotient on both sides of 10^16 and of 10^32 (past which DivideWords divides it).
-TEST_F(WordQuotients, OfDividendsInSixteens) {
+TEST_P(WordQuotients, OfDividendsInSixteens) {
     const uint64_t lastDigit = kTenToSixteen - 1;
     for (int32_t zeros = 0; zeros <= 16; ++zeros) {
         const auto power = static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(16 - zeros)]);
@@ -378,7 +364,7 @@ TEST_F(WordQuotients, OfDividendsInSixteens) {
     ExpectAgrees({2999999999999999, lastDigit}, 1, 3);
     ExpectAgrees({3000000000000000, 0}, 1, 3);
     Put(2, "untouched");
-    EXPECT_FALSE(DivideSixteens({1, 2}, 3, 0, 2));
+    EXPECT_FALSE(DivideSixteens({1, 2}, 3, 0, 2, GetParam()));
     EXPECT_EQ(Text(2), "untouched");
     std::mt19937_64 rng(20261216);
     auto below = [&rng](int digits) { return static_cast<uint64_t>(rng() % static_cast<uint64_t>(kWidePowersOfTen[static_cast<size_t>(digits)])); };
@@ -390,99 +376,7 @@ TEST_F(WordQuotients, OfDividendsInSixteens) {
     }
 }
 
-// digits without their leading zeros, "0" when all are zeros.
-std::string WithoutLeadingZeros(const std::string& digits) {
-    size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? "0" : digits.substr(first);
-}
-
-class WordProducts : public EngineTest {
-protected:
-    // MultiplyWords(a, b) against the register kernels' product of the same digits; both
-    // leave raw digits with leading zeros, the words at one of their fixed widths.
-    static void ExpectAgrees(const std::string& a, const std::string& b) {
-        Put(0, a);
-        Put(1, b);
-        char product[kProductCapacity];
-        const std::string registers(product, static_cast<size_t>(MultiplyMagnitudes(0, 1, product)));
-        MultiplyWords(ValueOf(a), ValueOf(b), 2);
-        const std::string words = Text(2);
-        EXPECT_EQ(WithoutLeadingZeros(words), WithoutLeadingZeros(registers)) << a << " * " << b;
-        EXPECT_TRUE(words.size() == 16 || words.size() == 32 || words.size() == 38 || words.size() == 64 ||
-                    words.size() == 76)
-            << a << " * " << b << ": " << words.size() << " digits";
-    }
-};
-
-// Products of factors of up to 38 digits, at the edges of one and two words, of a product
-// under 10^38, of factors under 10^32 and of the base-10^16 and base-10^19 columns and their
-// carries.
-TEST_F(WordProducts, AtTheEdges) {
-    auto nines = [](size_t n) { return std::string(n, '9'); };
-    auto power = [](size_t n) { return "1" + std::string(n, '0'); };
-    const std::pair<std::string, std::string> pairs[] = {
-        {nines(19), nines(19)}, {nines(19), power(19)}, {power(19), power(19)},
-        {nines(20), nines(20)}, {power(19), nines(20)}, {nines(38), nines(38)},
-        {power(37), power(37)}, {nines(38), "0"}, {"0", power(37)}, {"0", "0"},
-        {nines(38), "1"}, {"7", nines(38)}, {nines(19), nines(38)}, {power(18), nines(38)},
-        {"18446744073709551615", "18446744073709551615"},  // 2^64 - 1: one word, not 19 digits
-        {"9223372036854775807", "9223372036854775808"},    // a product just under 2^126 ...
-        {"9223372036854775808", "9223372036854775808"},    // ... and just at it
-        {"13043817825332782212", "7666467083416870407"},   // a product just under 10^38 ...
-        {"13043817825332782212", "7666467083416870408"},   // ... and just over
-        {power(20), nines(37)}, {power(20), power(37)},    // just under and just at 10^57
-        {nines(20), "10000000000000000000000000000000000001"},
-        // In base 10^19: the middle column just under 10^19 * 2^64 and just at it, where
-        // its quotient passes a word; digit 1 with the carry into it just under 10^19 and
-        // just at it; digit 2 with its carries just under and at 10^19 and 2 * 10^19.
-        {"98545347526611435608592209321048408063", "99999999999999999939999999999999999999"},
-        {"96534217985252018568793322275184349768", "99999999999999999929999999999999999999"},
-        {"36403713017721232815940547825265273192", "17299669992623165253"},
-        {"64160020721933085907356064425258417221", "18306906422018949273"},
-        {"1234567890000000000000000000", nines(38)},
-        {"1234567890000000000000000001", nines(38)},
-        {"99999999999999999979999999999999999998", "99999999999999999979999999999999999997"},
-        {"99999999999999999979999999999999999999", "99999999999999999979999999999999999997"},
-        // Factors under 10^32 and at it; in base 10^16: digit 1 with the carry into it just
-        // under 10^16 and at it (the largest square), digit 2 just under and at 10^16, just
-        // under 2 * 10^16 (the largest square) and past it.
-        {nines(32), nines(32)}, {power(32), nines(32)}, {nines(32), power(31)},
-        {"10000000000000071000000000000007", "9999999999999999"},
-        {"10000000000000071000000000000008", "9999999999999999"},
-        {"123450000000000000000", nines(32)}, {"123450000000000000001", nines(32)},
-        {"96539523334759277257123388696546", "96020493979957277931413160789493"},
-    };
-    for (const auto& [a, b] : pairs) {
-        ExpectAgrees(a, b);
-        ExpectAgrees(b, a);
-    }
-    // The largest product, at its full width.
-    MultiplyWords(kWidePowersOfTen[38] - 1, kWidePowersOfTen[38] - 1, 2);
-    EXPECT_EQ(Text(2), nines(37) + "8" + std::string(37, '0') + "1");
-    // Products of one-word factors under 2^126, at the widths of any Wide.
-    MultiplyWords(kWidePowersOfTen[19] - 1, kWidePowersOfTen[18] - 1, 2);
-    EXPECT_EQ(Text(2), Padded(Digits((kWidePowersOfTen[19] - 1) * (kWidePowersOfTen[18] - 1))));
-    MultiplyWords(12, 34, 2);
-    EXPECT_EQ(Text(2), Padded("408"));
-}
-
-TEST_F(WordProducts, AgreeWithTheRegisterKernelsOnRandomFactors) {
-    std::mt19937_64 rng(20261215);
-    auto factor = [&rng](size_t n) {
-        std::string digits(n, '9');
-        switch (rng() % 4) {
-            case 0: break;
-            case 1: digits.assign(n, '0'); digits[0] = '1'; break;
-            default: for (char& digit : digits) digit = static_cast<char>('0' + rng() % 10);
-        }
-        return digits;
-    };
-    for (int i = 0; i < 20000; ++i) {
-        ExpectAgrees(factor(1 + rng() % 38), factor(1 + rng() % 38));
-    }
-}
-
-TEST_F(EngineOperations, MultiplyMagnitudes) {
+TEST_P(EngineOperationsOnEachWay, MultiplyMagnitudes) {
     struct Row { const char *a, *b, *product; };
     for (Row row : {Row{"12", "34", "0408"}, Row{"150", "225", "033750"}, Row{"0", "0", "00"},
                     Row{"", "5", "0"}, Row{"", "", ""}, Row{"999", "9", "8991"},
@@ -490,7 +384,7 @@ TEST_F(EngineOperations, MultiplyMagnitudes) {
         Put(0, row.a);
         Put(1, row.b);
         char product[kProductCapacity];
-        int32_t width = MultiplyMagnitudes(0, 1, product);
+        int32_t width = MultiplyMagnitudes(0, 1, product, GetParam());
         EXPECT_EQ(std::string(product, static_cast<size_t>(width)), row.product) << row.a << " * " << row.b;
         EXPECT_EQ(Text(0), row.a);
         EXPECT_EQ(Text(1), row.b);
@@ -499,11 +393,11 @@ TEST_F(EngineOperations, MultiplyMagnitudes) {
     Put(0, std::string(2046, '9'));
     Put(1, std::string(2046, '9'));
     char product[kProductCapacity];
-    ASSERT_EQ(MultiplyMagnitudes(0, 1, product), 4092);
+    ASSERT_EQ(MultiplyMagnitudes(0, 1, product, GetParam()), 4092);
     EXPECT_EQ(std::string(product, 4092), std::string(2045, '9') + "8" + std::string(2045, '0') + "1");
 }
 
-TEST_F(EngineOperations, DivideMagnitudes) {
+TEST_P(EngineOperationsOnEachWay, DivideMagnitudes) {
     struct Row { std::string dividend; int32_t zeros; std::string divisor; int32_t leastDigits; std::string quotient; int32_t inexact; };
     const Row rows[] = {
         // The quotient's leading zeros go, but for leastDigits and those of its top limb
@@ -528,7 +422,7 @@ TEST_F(EngineOperations, DivideMagnitudes) {
     for (const Row& row : rows) {
         Put(0, row.dividend);
         Put(1, row.divisor);
-        ASSERT_EQ(DivideMagnitudes(0, row.zeros, 1, 2, row.leastDigits), Condition::None);
+        ASSERT_EQ(DivideMagnitudes(0, row.zeros, 1, 2, row.leastDigits, GetParam()), Condition::None);
         EXPECT_EQ(Text(2), row.quotient) << row.dividend << " + " << row.zeros << " zeros / " << row.divisor;
         EXPECT_EQ(workArea->inexact, row.inexact) << row.dividend << " / " << row.divisor;
         EXPECT_EQ(Text(0), row.dividend);
@@ -539,10 +433,13 @@ TEST_F(EngineOperations, DivideMagnitudes) {
         Put(0, "123456789");
         Put(1, zero);
         Put(2, "untouched");
-        EXPECT_EQ(DivideMagnitudes(0, 3, 1, 2, 4), Condition::DivisionByZero) << zero;
+        EXPECT_EQ(DivideMagnitudes(0, 3, 1, 2, 4, GetParam()), Condition::DivisionByZero) << zero;
         EXPECT_EQ(Text(2), "untouched");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, EngineOperationsOnEachWay, ::testing::ValuesIn(kEveryWay), WayParameterName);
+INSTANTIATE_TEST_SUITE_P(Ways, WordQuotients, ::testing::ValuesIn(kEveryWay), WayParameterName);
 
 }  // namespace
 }  // namespace grox::test

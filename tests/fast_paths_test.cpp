@@ -59,8 +59,8 @@ enum class ReadingWay { Plain, Baseline, Avx512 };
 class ReaderWays : public EngineTest, public ::testing::WithParamInterface<ReadingWay> {
 protected:
     void SetUp() override {
-        if (GetParam() == ReadingWay::Avx512 && !Vectors512()) {
-            GTEST_SKIP() << "this processor has no AVX-512 byte instructions";
+        if (GetParam() == ReadingWay::Avx512 && !ProcessorRuns(Instructions::Avx512)) {
+            GTEST_SKIP() << LackedWay(Instructions::Avx512);
         }
         EngineTest::SetUp();
     }
@@ -172,9 +172,9 @@ std::string WithoutGroups(std::string text) {
     return text;
 }
 
-TEST_F(FastPaths, OnePassFinishingAgreesWithGroupedFinishing) {
-    // With grouping the finisher writes from the right in groups; without it, a result
-    // whose rounding raises no "9" is written in one pass from the left. Taking the groups
+TEST_F(FastPaths, GroupingOnlySpreadsTheIntegerDigits) {
+    // Ungrouped results are written by the finisher's inline road, grouped ones by its
+    // general one, which then spreads the integer digits into groups. Taking the groups
     // out must give the same text, for every kind of raw result, with its integer and
     // fraction digits copied in every way, from a byte at a time to a library call.
     std::mt19937 random(23);

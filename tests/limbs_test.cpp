@@ -1,7 +1,8 @@
 // The base-10^18 kernels against GMP on limb arrays aimed at their edges: limbs of all
 // nines, a lone top limb of 1, divisors whose top limb is just at or under half the base,
-// every length of every operand; and the products on AVX-512's multiply-adds, digits in and
-// out, at every length.
+// every length of every operand, products of factors of equal and of unequal lengths; the
+// conversions of both limb widths, 18 and 15 digits; and the products on AVX-512's
+// multiply-adds, digits in and out, at every length.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 #include "engine/limb_multiply.h"
 #include "engine/limb_multiply512.h"
 #include "engine/limbs.h"
-#include "engine/processor.h"
+#include "engine_support.h"
+#include "engine/wide.h"
 
 namespace grox::test {
 namespace {
@@ -69,35 +71,58 @@ std::string Digits(std::mt19937_64& rng, int32_t length) {
     return digits;
 }
 
-TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) {
-    std::mt19937_64 rng(8);
+// limbs in base 10^digitsPerLimb, least significant first, as an integer
+template <int32_t digitsPerLimb>
+void LimbsToMpz(mpz_t out, const std::vector<Limb>& limbs) {
+    mpz_t base;
+    mpz_init(base);
+    mpz_ui_pow_ui(base, 10, digitsPerLimb);
+    mpz_set_ui(out, 0);
+    for (size_t k = limbs.size(); k-- > 0;) {
+        mpz_mul(out, out, base);
+        mpz_add_ui(out, out, limbs[k]);
+    }
+    mpz_clear(base);
+}
+
+template <int32_t digitsPerLimb>
+void CheckConversionAtEveryLength(uint64_t seed) {
+    std::mt19937_64 rng(seed);
     mpz_t expected, got;
     mpz_inits(expected, got, nullptr);
+    const auto limbBase = static_cast<Limb>(kWidePowersOfTen[digitsPerLimb]);
     for (int32_t length = 1; length <= kRegisterCapacity; ++length) {
         std::string digits = Digits(rng, length);
-        std::vector<Limb> limbs(kMaxLimbs);
-        int32_t count = DigitsToLimbs(digits.data(), length, 0, limbs.data());
+        // Guards after the limbs, which must stay as they are.
+        std::vector<Limb> limbs(static_cast<size_t>(MaxLimbs(digitsPerLimb)) + 1, 12345);
+        int32_t count = DigitsToLimbs<digitsPerLimb>(digits.data(), length, 0, limbs.data());
+        ASSERT_EQ(limbs.back(), 12345u) << "length " << length;
         ASSERT_TRUE(count == 0 || limbs[static_cast<size_t>(count) - 1] != 0) << "length " << length;
         limbs.resize(static_cast<size_t>(count));
-        for (Limb limb : limbs) ASSERT_LT(limb, kLimbBase) << "length " << length;
+        for (Limb limb : limbs) ASSERT_LT(limb, limbBase) << "length " << length;
         mpz_set_str(expected, digits.c_str(), 10);
-        ToMpz(got, limbs);
+        LimbsToMpz<digitsPerLimb>(got, limbs);
         ASSERT_EQ(mpz_cmp(got, expected), 0) << "length " << length << ": " << digits;
-        // Back to digits, by both writers: at the same length, and cut to the value's own
-        // digits.
+        // Back to digits, by both writers, between guards: at the same length, and cut to
+        // the value's own digits.
         size_t first = digits.find_first_not_of('0');
         std::string own = first == std::string::npos ? "" : digits.substr(first);
-        for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
-            std::string back(static_cast<size_t>(length), '?');
-            LimbsToDigits(limbs.data(), count, back.data(), length, instructions);
-            ASSERT_EQ(back, digits) << "length " << length;
-            std::string cut(own.size(), '?');
-            LimbsToDigits(limbs.data(), count, cut.data(), static_cast<int32_t>(cut.size()), instructions);
-            ASSERT_EQ(cut, own) << "length " << length;
+        for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
+            for (const std::string& want : {digits, own}) {
+                constexpr size_t kGuard = 16;
+                std::string back(kGuard + want.size() + kGuard, '#');
+                LimbsToDigits<digitsPerLimb>(limbs.data(), count, back.data() + kGuard, static_cast<int32_t>(want.size()),
+                                             instructions);
+                ASSERT_EQ(back, std::string(kGuard, '#') + want + std::string(kGuard, '#')) << "length " << length;
+            }
         }
     }
     mpz_clears(expected, got, nullptr);
 }
+
+TEST(Limbs, ConversionAgreesWithGmpAtEveryLength) { CheckConversionAtEveryLength<kLimbDigits>(8); }
+
+TEST(Limbs, FifteenDigitConversionAgreesWithGmpAtEveryLength) { CheckConversionAtEveryLength<15>(13); }
 
 // Digits read with zeros after them that are never written: every count of zeros, whole
 // limbs and parts of one, on every length that leaves room for them.
@@ -167,7 +192,7 @@ TEST(Limbs, DivisionAgreesWithGmpAtEveryLength) {
             }
             mpz_tdiv_qr(q, r, u, v);
             // Both ways of the long division's multiplications.
-            for (Instructions instructions : {Instructions::Baseline, WidestInstructions()}) {
+            for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
                     DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), instructions);
@@ -217,7 +242,7 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
                 }
                 std::vector<Limb> quotient(static_cast<size_t>(countU - countV + 1));
                 int32_t inexact =
-                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestInstructions());
+                    DivideLimbs(dividend.data(), countU, divisor.data(), countV, quotient.data(), WidestWay());
                 mpz_tdiv_qr(q, r, u, v);
                 for (Limb limb : quotient) ASSERT_LT(limb, kLimbBase);
                 ToMpz(got, quotient);
@@ -229,31 +254,50 @@ TEST(Limbs, ShortDivisorsAgreeWithGmpAtEveryLength) {
     mpz_clears(u, v, q, r, got, nullptr);
 }
 
+// Factors of every count against every count near it and against the longest, each count
+// both as a narrow and as a wide column takes it, and factors of equal counts, which the
+// kernel multiplies in pairs of limbs where columns are wide.
 TEST(Limbs, MultiplicationAgreesWithGmpAtEveryLength) {
     std::mt19937_64 rng(10);
     mpz_t a, b, p, got;
     mpz_inits(a, b, p, got, nullptr);
+    auto check = [&](const std::vector<Limb>& x, const std::vector<Limb>& y, const char* what) {
+        const auto countA = static_cast<int32_t>(x.size());
+        const auto countB = static_cast<int32_t>(y.size());
+        // Guards after the product, which must stay as they are.
+        std::vector<Limb> product(static_cast<size_t>(countA + countB) + 2, 12345);
+        MultiplyLimbs(x.data(), countA, y.data(), countB, product.data());
+        ASSERT_EQ(product[product.size() - 1], 12345u);
+        ASSERT_EQ(product[product.size() - 2], 12345u);
+        product.resize(static_cast<size_t>(countA + countB));
+        for (Limb limb : product) ASSERT_LT(limb, kLimbBase) << countA << " by " << countB << " limbs, " << what;
+        ToMpz(a, x);
+        ToMpz(b, y);
+        mpz_mul(p, a, b);
+        ToMpz(got, product);
+        ASSERT_EQ(mpz_cmp(got, p), 0) << countA << " by " << countB << " limbs, " << what;
+    };
     for (int32_t countA = 1; countA <= kMaxLimbs; ++countA) {
+        // The largest columns: every limb base - 1; zero limbs but the top one.
+        const std::vector<Limb> nines(static_cast<size_t>(countA), kLimbBase - 1);
+        std::vector<Limb> power(static_cast<size_t>(countA), 0);
+        power.back() = 1;
+        check(nines, nines, "all nines");
+        check(nines, std::vector<Limb>(static_cast<size_t>(kMaxLimbs), kLimbBase - 1), "all nines by the longest");
+        check(power, nines, "a power of the base by all nines");
+        check(std::vector<Limb>(static_cast<size_t>(countA), 0), nines, "zero limbs by all nines");
         for (int round = 0; round < 20; ++round) {
-            int32_t countB = round < 2 ? countA + round - 1 : 1 + static_cast<int32_t>(rng() % kMaxLimbs);
-            if (countB < 1 || round == 2) countB = kMaxLimbs;
-            std::vector<Limb> x = Limbs(rng, countA);
-            std::vector<Limb> y = Limbs(rng, countB);
-            std::vector<Limb> product(static_cast<size_t>(countA + countB));
-            MultiplyLimbs(x.data(), countA, y.data(), countB, product.data());
-            for (Limb limb : product) ASSERT_LT(limb, kLimbBase);
-            ToMpz(a, x);
-            ToMpz(b, y);
-            mpz_mul(p, a, b);
-            ToMpz(got, product);
-            ASSERT_EQ(mpz_cmp(got, p), 0) << countA << " by " << countB << " limbs, round " << round;
+            int32_t countB = round < 3 ? countA + round - 1 : 1 + static_cast<int32_t>(rng() % kMaxLimbs);
+            if (countB < 1 || countB > kMaxLimbs || round == 3) countB = kMaxLimbs;
+            if (round == 4) countB = countA;
+            check(Limbs(rng, countA), Limbs(rng, countB), "random");
         }
     }
     mpz_clears(a, b, p, got, nullptr);
 }
 
 TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
-    if (!Vectors512()) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
+    if (!ProcessorRuns(Instructions::Avx512)) GTEST_SKIP() << "this processor has no AVX-512 multiply-adds";
     mpz_t a, b, p;
     mpz_inits(a, b, p, nullptr);
     auto check = [&](const std::string& x, const std::string& y) {
@@ -261,7 +305,7 @@ TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
         constexpr size_t kGuard = 64;
         const size_t width = x.size() + y.size();
         std::string product(kGuard + width + kGuard, '#');
-        MultiplyDigits512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
+        MultiplyDigitsAvx512(x.data(), static_cast<int32_t>(x.size()), y.data(), static_cast<int32_t>(y.size()),
                           product.data() + kGuard);
         mpz_set_str(a, x.c_str(), 10);
         mpz_set_str(b, y.c_str(), 10);
@@ -282,6 +326,9 @@ TEST(Limbs, MultiplyAddProductsAgreeWithGmpAtEveryLength) {
     const std::string nines(kRegisterCapacity, '9');
     check(nines, nines);
     check(std::string(kRegisterCapacity, '0'), std::string(kRegisterCapacity, '0'));
+    check(std::string(kRegisterCapacity, '0'), nines);
+    check("0", "7");
+    check(std::string(30, '0') + "1", nines);
     check(std::string(2040, '9'), std::string(2040, '9'));
     check("1" + std::string(15, '0'), "1" + std::string(1020, '7'));
     std::mt19937_64 rng(12);

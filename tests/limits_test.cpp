@@ -134,6 +134,9 @@ TEST_F(Limits, LargestExactProducts) {
 // decide it; either way the verdict is the finished text's, on both sides of the limit.
 TEST_F(Limits, ProductsAtTheFinishedTextLimit) {
     auto power = [](int n) { return "1" + Repeat('0', n); };
+    // 10^1534 grouped: "10" and 511 groups of ",000", 2046 characters.
+    std::string groupedPower = "10";
+    for (int group = 0; group < 511; ++group) groupedPower += ",000";
     struct Row { const char* settings; std::string a, b; std::string expected; };
     const Row rows[] = {
         {"floating", power(1022), power(1023), "1" + Repeat('0', 2045)},
@@ -143,7 +146,7 @@ TEST_F(Limits, ProductsAtTheFinishedTextLimit) {
         {"floating", Repeat('9', 1024), Repeat('9', 1023), kError},  // decided by the product itself
         {"floating", "0", Repeat('9', 2046), "0"},
         {"floating", "-0.000", Repeat('9', 2042), "-0"},
-        {"grouped", power(767), power(767), ""},                        // 1535 digits, 2046 characters
+        {"grouped", power(767), power(767), groupedPower},              // 1535 digits, 2046 characters
         {"grouped", power(767), power(768), kError},                    // 1536 digits, 2047 characters
         {"fixed2", power(1020), power(1022), power(2042) + ".00"},
         {"fixed2", power(1021), power(1022), kError},
@@ -152,11 +155,7 @@ TEST_F(Limits, ProductsAtTheFinishedTextLimit) {
         std::string setting = row.settings;
         SetOptions(setting == "fixed2", 9, 2, setting == "grouped", 1, ".", ",");
         std::string result = Run(kMultiply, row.a, row.b);
-        if (setting == "grouped" && row.expected.empty()) {
-            EXPECT_EQ(result.size(), 2046u) << row.a.size() << " x " << row.b.size();
-        } else {
-            EXPECT_EQ(result, row.expected) << setting << " " << row.a.size() << " x " << row.b.size();
-        }
+        EXPECT_EQ(result, row.expected) << setting << " " << row.a.size() << " x " << row.b.size();
     }
 }
 

@@ -40,13 +40,18 @@ inline void SetOptions(int32_t fixed, int32_t divisionDigits, int32_t places, in
 }
 
 // Each test starts from a freshly loaded module: settings at their initial values, no
-// work area, lastError 0, allocations and locks succeeding and the locale answering as the C locale.
+// work area, lastError 0, allocations and locks succeeding, the locale answering as the C
+// locale and the processor unpinned: the engine's way is what the host finds at
+// initialisation, the processor's widest unless GROX_TEST_WAY=baseline (tests/CMakeLists.txt
+// runs the module tests both ways).
 class FreshModule : public ::testing::Test {
 protected:
     void SetUp() override {
         Terminate();
         moduleState.settings = Settings{};
         moduleState.lastError = 0;
+        moduleState.instructions = Instructions::Baseline;
+        fake::UnpinProcessor();
         fake::FailAllocations(0);
         fake::FailLocks(0);
         fake::UseCLocale();
@@ -54,18 +59,18 @@ protected:
 };
 
 // What arithmetic function `number` gives on kernel family `kernels`, its driver called
-// with the module's settings as the dispatcher calls it: the condition, and the text when
-// there is none.
+// with the module's settings and way as the dispatcher calls it: the condition, and the text
+// when there is none.
 struct EngineOutcome {
     Condition condition = Condition::None;
     std::string text;
 };
 
 inline EngineOutcome OnKernels(Kernels kernels, int32_t number, const char* a, const char* b) {
-    using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels);
+    using Driver = Condition (*)(const Settings&, const char*, const char*, char*, Kernels, Instructions);
     constexpr Driver kDrivers[] = {DoAdd, DoSubtract, DoMultiply, DoDivide};
     char output[kRegisterBytes];
-    Condition condition = kDrivers[number - kAdd](moduleState.settings, a, b, output, kernels);
+    Condition condition = kDrivers[number - kAdd](moduleState.settings, a, b, output, kernels, moduleState.instructions);
     return {condition, condition == Condition::None ? output : ""};
 }
 
@@ -77,7 +82,8 @@ inline bool RunsInWords(int32_t number, const char* a, const char* b) {
     if (ResolveSettings(moduleState.settings, &format) != Condition::None) return false;
     PreparedOperands prepared{};
     auto operation = static_cast<Operation>(number - kAdd);
-    return PrepareOperands(operation, format, a, b, Kernels::Fitting, &prepared) == Condition::None &&
+    return PrepareOperands(operation, format, a, b, Kernels::Fitting, moduleState.instructions, &prepared) ==
+               Condition::None &&
            prepared.inWords;
 }
 

@@ -12,7 +12,6 @@
 #endif
 
 #include "engine/operand.h"
-#include "engine/processor.h"
 #include "engine_support.h"
 
 namespace grox::test {
@@ -22,7 +21,7 @@ namespace {
 class OperandReading : public EngineTest, public ::testing::WithParamInterface<Instructions> {
 protected:
     void SetUp() override {
-        if (GetParam() == Instructions::Avx512 && !Vectors512()) {
+        if (GetParam() == Instructions::Avx512 && !ProcessorRuns(Instructions::Avx512)) {
             GTEST_SKIP() << "this processor has no AVX-512 byte instructions";
         }
         EngineTest::SetUp();

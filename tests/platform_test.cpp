@@ -1,12 +1,16 @@
 // What only the real platform answers, under the module's objects as they ship: the
-// locale's separators as the environment names them, and movable global memory.
+// processor's instructions, the locale's separators as the environment names them, and
+// movable global memory.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/system_separators.h"
 #include "platform/global_memory.h"
+#include "platform/processor.h"
 
 namespace grox::test {
 namespace {
@@ -46,6 +50,24 @@ TEST(SystemSeparators, TheCLocaleGivesItsPointOnly) {
         EXPECT_EQ(decimal, '.') << name;
         EXPECT_EQ(thousands, '#') << name;
     }
+}
+
+// The processor's answer against the flags the kernel lists for the first processor, in
+// the kernel's own names.
+TEST(Processor, HasAvx512AsTheKernelListsItsFlags) {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind("flags", 0), 0u) << "/proc/cpuinfo lists no flags";
+    std::istringstream words(line.substr(line.find(':') + 1));
+    std::string flags = " ";
+    for (std::string word; words >> word;) flags += word + " ";
+    bool all = true;
+    for (const char* flag : {"avx512f", "avx512bw", "avx512vl", "avx512vbmi", "avx512_vbmi2", "avx512ifma", "bmi1", "bmi2", "popcnt"}) {
+        all = all && flags.find(std::string(" ") + flag + " ") != std::string::npos;
+    }
+    EXPECT_EQ(ProcessorHasAvx512(), all);
 }
 
 TEST(GlobalMemory, AHandleLocksToItsBlock) {

@@ -1,6 +1,6 @@
-// Fakes of the platform's movable global memory and locale information, linked into test
-// programs in place of the real ones (on Windows, in place of kernel32's import entries), and
-// the calls that steer them.
+// Fakes of the platform's processor query, movable global memory and locale information,
+// linked into test programs in place of the real ones (on Windows, the last two in place of
+// kernel32's import entries), and the calls that steer them.
 #pragma once
 
 namespace grox::fake {
@@ -20,5 +20,16 @@ void SetLocale(const char* decimal, const char* thousands);
 
 // The answers of the C locale: "." and no thousands separator.
 inline void UseCLocale() { SetLocale(".", ""); }
+
+// What ProcessorHasAvx512 answers from now on, which the host asks at each initialisation.
+// true only where RealProcessorHasAvx512() holds.
+void PinProcessor(bool hasAvx512);
+
+// ProcessorHasAvx512 answers as this processor does, unless the environment's
+// GROX_TEST_WAY=baseline makes it answer false: the default.
+void UnpinProcessor();
+
+// This processor's own answer.
+bool RealProcessorHasAvx512();
 
 }  // namespace grox::fake

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every example of the user's guide through grox and compares what grox prints with
-# what the guide shows. An example is a block of lines indented by four spaces whose first
+# Checks the user's guide as a reader sees it: no build placeholder (@NAME@) left in it,
+# every title's underline as long as the title, and every example run through grox,
+# printing what the guide shows. An example is a block of lines indented by four spaces whose first
 # line starts with the prompt "grox> ": the lines after the prompt are statements, the
 # others what grox prints for them (errors and warnings as the prompt shows them). Each
 # block runs in a grox of its own, so each starts with the module just loaded.
@@ -12,8 +13,26 @@ runner=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-blocks=0
 failures=0
+placeholders=$(grep -nE '@[A-Z][A-Z0-9_]*@' "$guide" || true)
+if [[ -n $placeholders ]]; then
+    echo "FAILED: $(basename "$guide") shows build placeholders:"
+    echo "$placeholders"
+    failures=$((failures + 1))
+fi
+# A title is underlined with "=" or "-" on the line after it, to its length in characters.
+bad_titles=$(tr -d '\r' <"$guide" | awk '
+    /^(=+|-+)$/ && previous != "" && previous !~ /^ / && length($0) != length(previous) {
+        printf "  line %d: \"%s\" is %d characters long, its underline %d\n", NR - 1, previous, length(previous), length($0)
+    }
+    { previous = $0 }')
+if [[ -n $bad_titles ]]; then
+    echo "FAILED: titles of $(basename "$guide") underlined to another length:"
+    echo "$bad_titles"
+    failures=$((failures + 1))
+fi
+
+blocks=0
 check_block() {
     local first_line=$1
     blocks=$((blocks + 1))

@@ -7,13 +7,16 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "grox/diagnosis.h"
 #include "grox/functions.h"
 #include "grox/module.h"
+#include "grox/number_reading.h"
 #include "grox/settings_record.h"
 #include "grox/text.h"
 #include "grox_run.h"
@@ -79,6 +82,49 @@ struct Session {
         return {outcome.ok, lastError, DiagnoseArithmetic(op, record, a, b)};
     }
 };
+
+// Settings calls replayed through the module's own handlers: grox's copy holds what the
+// module's settings code made of the arguments, and each setting's origin is the line of the
+// last call that set it.
+TEST(SettingsRecord, ReplaysCallsThroughTheModulesHandlersAndNotesWhere) {
+    Module& module = LoadedModule();
+    SettingsRecord record;
+    auto apply = [&](int32_t id, const std::vector<Value>& arguments, const std::string& where) {
+        const FunctionInfo& function = *module.ById(id);
+        ASSERT_TRUE(module.Call(function, arguments).ok);
+        record.Apply(function, arguments, where);
+    };
+    apply(kSetOptions, {Value::OfInteger(1), Value::OfInteger(9), Value::OfInteger(2), Value::OfInteger(0), Value::OfInteger(1),
+                        Value::OfText(",x"), Value::OfText(".")},
+          "s:1");
+    apply(kThousands, {Value::OfInteger(7)}, "s:2");
+    apply(kDecimal, {Value::OfInteger(-5)}, "s:3");
+    const Settings& stored = record.Stored();
+    EXPECT_EQ(stored.decimalChar, ',');
+    EXPECT_EQ(stored.thousandsChar, '.');
+    EXPECT_EQ(stored.groupThousands, 7);
+    EXPECT_EQ(stored.fixedDecimals, 0);
+    EXPECT_EQ(stored.decimalPlaces, 2);
+    EXPECT_EQ(stored.divisionDigits, 5);
+    EXPECT_EQ(record.DecimalOrigin().setAt, "s:1");
+    EXPECT_FALSE(record.DecimalOrigin().fromLocale);
+    EXPECT_EQ(record.ThousandsOrigin().setAt, "s:1");
+    EXPECT_EQ(record.GroupingSetAt(), "s:2");
+    EXPECT_EQ(record.PlacesSetAt(), "s:3");
+    EXPECT_EQ((Notation{',', '.'}), record.Now());
+}
+
+// The parameters grox finds by name are in its table, and the last error it names is the
+// module's.
+TEST(FunctionTable, NamesWhatGroxLooksUp) {
+    const FunctionDescription& setOptions = *DescribeFunction(kSetOptions);
+    for (const char* name : {"ownSeparators", "decimal", "thousands"}) {
+        EXPECT_LT(ParameterIndex(setOptions, name), setOptions.parameters.size()) << name;
+    }
+    EXPECT_EQ(ParameterIndex(setOptions, "none such"), setOptions.parameters.size());
+    EXPECT_EQ(DescribeFunction(kGetLastError)->summary,
+              std::to_string(kDivisionByZeroError) + " right after a division by zero, else 0");
+}
 
 // The module's verdict and grox's diagnosis tell the same: success exactly when grox finds
 // no refusal, a division by zero exactly when the module's last error says so.
@@ -207,6 +253,81 @@ TEST(RandomCalls, DiagnosisAgreesWithTheModule) {
     }
 }
 
+// The grouping rule, held to an independent statement of it and to the module: with the
+// digits, the decimal character (D) and the thousands character (T) of a text kept in order,
+// a text is well grouped when they read \d*(T\d{3})*(D\d*)?; grox warns exactly about the
+// others the module takes, and the value it says the module reads is the module's own sum
+// of the text and 0.
+bool WellGrouped(const std::string& text, char decimal, char thousands) {
+    static const std::regex kWellGrouped(R"(\d*(T\d{3})*(D\d*)?)");
+    std::string kept;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') kept += c;
+        if (c == decimal) kept += 'D';
+        if (c == thousands) kept += 'T';
+    }
+    return std::regex_match(kept, kWellGrouped);
+}
+
+// A number text in one form: no leading zeros but one, no trailing fraction zeros, no sign on zero.
+std::string Canonical(std::string number, char decimal) {
+    if (number == "zero") return "0";
+    bool negative = !number.empty() && number[0] == '-';
+    if (negative) number.erase(0, 1);
+    size_t point = number.find(decimal);
+    if (point != std::string::npos) {
+        while (number.back() == '0') number.pop_back();
+        if (number.back() == decimal) number.pop_back();
+    }
+    size_t leading = 0;
+    while (leading + 1 < number.size() && number[leading] == '0' && number[leading + 1] != decimal) ++leading;
+    number.erase(0, leading);
+    return negative && number != "0" ? "-" + number : number;
+}
+
+// "... is read as X: ..." -> X
+std::string ReadValue(const std::string& warning) {
+    const std::string lead = "is read as ";
+    size_t from = warning.find(lead) + lead.size();
+    return warning.substr(from, warning.find(": ", from) - from);
+}
+
+TEST(RandomTexts, GroupingWarningsFollowTheRuleAndTheModulesReading) {
+    Generator generate(30);
+    Session session;
+    const FunctionInfo& add = *session.module.ForOperator('+');
+    int warned = 0;
+    for (int round = 0; round < 20000; ++round) {
+        auto [decimal, thousands] = generate.Pick<std::pair<std::string, std::string>>({{".", ","}, {",", "."}, {".", "'"}, {",", " "}});
+        session.SetOptions(0, 9, 0, generate.Pick({0, 1}), 1, decimal, thousands);
+        const char d = decimal[0];
+        const char t = thousands[0];
+        const std::string alphabet = std::string("0123456789012345678901234567890123456789--+ ex") + d + d + t + t + t + t;
+        std::string text;
+        for (size_t length = generate.Below(15); text.size() < length;) text += alphabet[generate.Below(alphabet.size())];
+
+        const std::string what = "round " + std::to_string(round) + ": " + Quoted(text) + " with " + decimal + " and " + thousands;
+        CallOutcome sum = session.module.Call(add, {Value::OfText(text), Value::OfText("0")});
+        std::optional<std::string> misgrouped = MisGrouped(text, d, t);
+        std::optional<std::string> lost = LostMeaning(text, d, t);
+        if (!sum.ok) {
+            EXPECT_FALSE(misgrouped) << what;
+            EXPECT_FALSE(lost) << what;
+        } else {
+            EXPECT_EQ(misgrouped.has_value(), !WellGrouped(text, d, t)) << what;
+            for (const std::optional<std::string>& warning : {misgrouped, lost}) {
+                if (!warning) continue;
+                std::string answered = sum.value.text;
+                std::erase(answered, t);  // the module's grouping, when it is on
+                EXPECT_EQ(Canonical(ReadValue(*warning), d), Canonical(answered, d)) << what << ": " << *warning;
+            }
+            warned += misgrouped.has_value() ? 1 : 0;
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(warned, 1000);  // the texts reach both sides of the rule
+}
+
 struct ScriptCase {
     ScriptCase(const char* name_, std::string script_, std::string out_, std::string err_ = "", int status_ = 0)
         : name(name_), script(std::move(script_)), out(std::move(out_)), err(std::move(err_)), status(status_) {}
@@ -303,7 +424,22 @@ const ScriptCase kStrict[] = {
     {"grouped_with_spaces", "grox_Add(\"- 1,234.50\", 0)\n", "-1234.5\n"},
     {"thin_space_groups", "grox_Add(\"1\xE2\x80\x89" "234\", 0)\n", "1234\n"},
     {"european", std::string(kEuropean) + "grox_Add(\"1.234,5\", 0)\n", "1234,5\n"},
-    {"european_point_is_no_decimal", std::string(kEuropean) + "grox_Add(\"1.5\", \"1,5,\")\n", "", "a second decimal character", 1},
+    {"european_point_is_no_decimal", std::string(kEuropean) + "grox_Add(\"1.500\", \"1,5,\")\n", "", "a second decimal character", 1},
+    {"empty", "grox_Divide(1, \"\")\n", "",
+     "<stdin>:1: error: argument 2 of grox_divide, \"\", is not a plain number: it has no digit (the module reads it as zero) "
+     "(--strict)\n", 1},
+    {"lone_minus", "grox_Add(\"-\", 1)\n", "", "argument 1 of grox_add, \"-\", is not a plain number: it has no digit", 1},
+    {"lone_point", "grox_Add(\".\", 1)\n", "", "argument 1 of grox_add, \".\", is not a plain number: it has no digit", 1},
+    {"spaces_only", "grox_Add(\"  \", 1)\n", "", "argument 1 of grox_add, \"  \", is not a plain number: it has no digit", 1},
+    {"thousands_only", "grox_Add(\",,,\", 1)\n", "", "argument 1 of grox_add, \",,,\", is not a plain number: it has no digit", 1},
+    {"second_minus_first", "grox_Add(\"--5\", 1)\n", "", "is not a plain number: a second minus sign (--strict)", 1},
+    {"comma_as_decimal", "grox_Add(\"1,5\", 0)\n", "",
+     "<stdin>:1: error: argument 1 of grox_add, \"1,5\", is read as 15: \",\" is the thousands character here (--strict)\n", 1},
+    {"thousands_after_the_point", "grox_Add(0, \"1.234,56\")\n", "",
+     "argument 2 of grox_add, \"1.234,56\", is read as 1.23456: \",\" is the thousands character here (--strict)", 1},
+    {"point_grouping_under_comma", std::string(kEuropean) + "grox_Add(\"1,234.50\", 0)\n", "",
+     "argument 1 of grox_add, \"1,234.50\", is read as 1,23450: \".\" is the thousands character here (--strict)", 1},
+    {"well_grouped", "grox_Add(\"1,234.5\", \"-1,234,567\")\n", "-1233332.5\n"},
     {"results_pass", std::string(kEuropeanGrouped) + "x = 1234567 * 1\nx + 1\n", "1.234.568\n"},
 };
 
@@ -341,6 +477,32 @@ const ScriptCase kStatements[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Scripts, testing::ValuesIn(kStatements), CaseName);
+
+// A thousands character that groups no thousands: warned about with what the module reads,
+// the result still printed. Well-grouped texts and grouped results say nothing.
+const ScriptCase kGrouping[] = {
+    {"comma_as_decimal", "grox_Add(\"1,5\", \"2,5\")\n", "40\n",
+     "<stdin>:1: warning: argument 1 of grox_add, \"1,5\", is read as 15: \",\" is the thousands character here\n"
+     "<stdin>:1: warning: argument 2 of grox_add, \"2,5\", is read as 25: \",\" is the thousands character here\n"},
+    {"thousands_after_the_point", "grox_Add(\"1.234,56\", 1)\n", "2.23456\n",
+     "argument 1 of grox_add, \"1.234,56\", is read as 1.23456: \",\" is the thousands character here"},
+    {"point_grouping_under_comma", std::string(kEuropean) + "grox_Add(\"1,234.50\", 0)\n", "1,2345\n",
+     "argument 1 of grox_add, \"1,234.50\", is read as 1,23450: \".\" is the thousands character here"},
+    {"leading_comma", "grox_Multiply(\",5\", 2)\n", "10\n", "argument 1 of grox_multiply, \",5\", is read as 5"},
+    {"group_of_four", "grox_Add(\"12,3456\", 0)\n", "123456\n", "\"12,3456\", is read as 123456"},
+    {"trailing_comma", "grox_Add(\"1,234,\", 0)\n", "1234\n", "\"1,234,\", is read as 1234"},
+    {"with_a_sign_warning_too", "grox_Add(\"+1,5\", 0)\n", "15\n",
+     "\"+1,5\", is read as 15: the module ignores the sign \"+\"\n<stdin>:1: warning: argument 1 of grox_add, \"+1,5\", is read "
+     "as 15: \",\" is the thousands character here\n"},
+    {"well_grouped", "grox_Add(\"1,234.5\", \"-1,234,567\")\n", "-1233332.5\n"},
+    {"grouped_with_currency", "grox_Add(\"$ 1,234,567.50 USD\", 0)\n", "1234567.5\n"},
+    {"grouped_results", std::string(kPlainGrouped) + "x = 1234567 * 1\nx + 1\n", "1,234,568\n"},
+    {"thousands_character_is_the_decimal_character", "ok = grox_SetOptions(0, 9, 0, 0, 1, \".\", \".\")\ngrox_Add(\"1.5\", 0)\n",
+     "1.5\n"},
+    {"refused_text_gets_a_cause_only", "grox_Add(\"1,5.5.5\", 0)\n", "", "is not a number: a second decimal character", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grouping, Scripts, testing::ValuesIn(kGrouping), CaseName);
 
 TEST(Chains, OfAnyLengthRunFlat) {
     std::string sum = "1";

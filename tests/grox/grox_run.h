@@ -1,5 +1,7 @@
 // Running the real grox as a user would, for the end-to-end tests: with arguments,
-// standard input and an environment, or on a pseudo-terminal.
+// standard input and an environment, or on a pseudo-terminal. Every file the tests make
+// goes under testing::TempDir(), which a program that includes this points at a folder of
+// its own for as long as it runs (scratchFolder below).
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,14 +14,43 @@
 
 #include <chrono>
 #include <csignal>
-#include <optional>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 extern char** environ;
+
+// A folder made in the temporary folder when the test program starts, where
+// testing::TempDir() then points (it reads TEST_TMPDIR at each call), and removed with
+// everything in it when the program ends: a test run leaves nothing behind, whichever
+// files its tests make and whether or not they clean up. A child that a test forks and
+// that ends through exit() leaves the folder to the program that made it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string path = testing::TempDir() + "grox_tests_XXXXXX";
+        if (mkdtemp(path.data()) == nullptr) return;  // the tests then write where TempDir() said
+        path_ = path;
+        setenv("TEST_TMPDIR", path_.c_str(), 1);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        if (path_.empty() || getpid() != owner_) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::string path_;
+    pid_t owner_ = getpid();
+};
+inline ScratchFolder scratchFolder;
 
 struct GroxRun {
     std::string out;

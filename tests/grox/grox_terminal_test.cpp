@@ -1,5 +1,6 @@
 // grox at its edges: output that cannot be written, the prompt when standard output is
-// redirected, the command line read whole, and help that fits a terminal.
+// redirected, the command line read whole, help that fits a terminal, and the module the
+// development grox loads.
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
@@ -63,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(Grox, FailedWrites, testing::ValuesIn(kWriteCases),
 TEST(Grox, WritesThatWorkKeepTheScriptsStatus) {
     EXPECT_EQ(RunGrox({"-"}, LongOutputThenAnError()).status, 1);
     EXPECT_EQ(RunGrox({"-e", "1"}, "", {}, {"/dev/null", "/dev/null"}).status, 0);
+}
+
+// The development grox loads the module built beside it, whatever is installed where the
+// build would install it: the dynamic loader names the file it opens.
+TEST(Grox, DevelopmentGroxLoadsTheModuleBesideIt) {
+    const std::string program = GROX_PROGRAM;
+    const std::string beside = program.substr(0, program.rfind('/') + 1) + "libgroxmath.so";
+    GroxRun run = RunGrox({"-e", "grox_Add(1, 2)"}, "", {"LD_DEBUG=files"});
+    EXPECT_EQ(run.out, "3\n");
+    EXPECT_NE(run.err.find("file=" + beside + " "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("groxmath/libgroxmath.so"), std::string::npos) << run.err;
 }
 
 // Every option is read before any is acted on.
@@ -136,7 +148,36 @@ TEST(Grox, UsageFitsEightyColumnsAndStatesItsExitStatuses) {
     EXPECT_EQ(run.status, 0);
     ExpectFitsEightyColumns(run.out);
     EXPECT_NE(LanguagePart(run.out), "") << run.out;
-    EXPECT_NE(run.out.find("a write to standard output or error that failed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("output that could not be written"), std::string::npos) << run.out;
+}
+
+// --strict checks the texts the four arithmetic functions receive, called by name or
+// through an operator; the help says both.
+TEST(Grox, UsageSaysStrictCoversTheArithmeticFunctions) {
+    GroxRun run = RunGrox({"--help"});
+    size_t start = run.out.find("  --strict");
+    size_t end = run.out.find("\n  --", start + 1);
+    ASSERT_NE(start, std::string::npos) << run.out;
+    std::string strict = run.out.substr(start, end - start);
+    for (const char* named : {"+ - * /", "grox_Add", "grox_Subtract", "grox_Multiply", "grox_Divide"}) {
+        EXPECT_NE(strict.find(named), std::string::npos) << named << " in " << strict;
+    }
+    GroxRun byName = RunGrox({"--strict", "-e", "grox_Add(\"1/2\", 1)"});
+    EXPECT_EQ(byName.status, 1);
+    EXPECT_NE(byName.err.find("(--strict)"), std::string::npos) << byName.err;
+}
+
+// Every function of the module on a line of its own, a long one going on under its first
+// parameter, each line within 80 columns.
+TEST(Grox, ListFitsEightyColumns) {
+    GroxRun run = RunGrox({"--list"});
+    EXPECT_EQ(run.status, 0);
+    ExpectFitsEightyColumns(run.out);
+    EXPECT_NE(run.out.find("grox_add(a, b)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal,\n"
+                           "                thousands)\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // grox on a pseudo-terminal as standard input and error; standard output is the terminal

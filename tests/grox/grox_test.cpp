@@ -48,7 +48,8 @@ const ScriptCase kScripts[] = {
      "<stdin>:2:12: error: expected ',' or ')' in the arguments of grox_Add\n    grox_Add(1 2)\n"
      "               ^\n", 1},
     {"unterminated_string", {"-e", "grox_Add(\"1, 2)"}, "", "", "-e:1:10: error: unterminated string", 1},
-    {"unknown_function", {"-e", "grox_Power(2, 3)"}, "", "", "unknown function 'grox_Power'", 1},
+    {"unknown_function", {"-e", "grox_Power(2, 3)"}, "", "",
+     "-e:1:1: error: unknown function 'grox_Power' (grox --list shows them)\n", 1},
     {"wrong_count", {"-e", "grox_Divide(1)"}, "", "", "grox_divide takes 2 arguments, not 1: grox_divide(dividend, divisor)", 1},
     {"wrong_type", {"-e", "grox_Decimal(2.5)"}, "", "", "argument 1 of grox_decimal must be an integer from -2147483648 to 2147483647, not the number 2.5", 1},
     {"unknown_variable", {"-e", "grox_Add(x, 1)"}, "", "", "unknown variable 'x'", 1},
@@ -81,7 +82,8 @@ const ScriptCase kScripts[] = {
     {"list", {"--list"}, "",
      "grox_getlasterror()\ngrox_extenderinfo(n)\ngrox_add(a, b)\ngrox_subtract(a, b)\n"
      "grox_multiply(a, b)\ngrox_divide(dividend, divisor)\n"
-     "grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal, thousands)\ngrox_decimal(n)\n"
+     "grox_setoptions(fixed, quotientDigits, places, grouping, ownSeparators, decimal,\n                thousands)\n"
+     "grox_decimal(n)\n"
      "grox_thousands(n)\n",
      "", 0},
     {"info", {"--info"}, "", "module: VIRUZIZ Extender\nversion: 44002\ninterface: 4\nfunctions: 9\n", "", 0},
@@ -101,6 +103,42 @@ void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
 std::string CaseName(const testing::TestParamInfo<ScriptCase>& param) { return param.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Grox, Scripts, testing::ValuesIn(kScripts), CaseName);
+
+// What grox says of a name it does not know, of a variable whose assignment failed, and of
+// a number literal the module would not write.
+const ScriptCase kMessages[] = {
+    {"misspelt_function", {"-e", "grox_ad(1, 2)"}, "", "",
+     "-e:1:1: error: unknown function 'grox_ad' (did you mean grox_add(a, b)? grox --list shows them)\n", 1},
+    {"misspelt_in_another_case", {"-e", "GROX_Divde(1, 2)"}, "", "",
+     "unknown function 'GROX_Divde' (did you mean grox_divide(dividend, divisor)? grox --list shows them)", 1},
+    {"without_the_prefix", {"-e", "Multiply(2, 3)"}, "", "",
+     "unknown function 'Multiply' (did you mean grox_multiply(a, b)? grox --list shows them)", 1},
+    {"far_from_every_name", {"-e", "frobnicate(1)"}, "", "", "unknown function 'frobnicate' (grox --list shows them)\n", 1},
+    {"bare_function", {"-e", "grox_Add"}, "", "",
+     "-e:1:1: error: 'grox_Add' is a function: call it with its arguments in parentheses, grox_add(a, b)\n", 1},
+    {"bare_function_in_an_expression", {"-e", "x = grox_GetLastError + 1"}, "", "",
+     "-e:1:5: error: 'grox_GetLastError' is a function: call it with its arguments in parentheses, grox_getlasterror()\n", 1},
+    {"variable_named_as_a_function", {"-e", "grox_add = 5", "-e", "grox_add"}, "", "5\n", "", 0},
+    {"failed_assignment", {"--keep-going", "-e", "x = grox_Divide(1, 0)", "-e", "x + 1"}, "", "",
+     "-e:2:1: error: variable 'x' is unset: its assignment at -e:1 failed\n", 1},
+    {"failed_assignment_then_another", {"--keep-going", "-e", "x = grox_Divide(1, 0)", "-e", "x = 2", "-e", "x"}, "", "2\n",
+     "-e:1: error: grox_divide failed", 1},
+    {"literal_the_module_would_not_write", {"-e", "ok = grox_SetOptions(1, 9, 2046, 0, 1, \".\", \",\")", "-e", "print \"x\", 1.5"},
+     "", "",
+     "-e:2: error: cannot print the number \"1.5\": a number literal prints as the module writes it (the sum of it and 0), "
+     "and the module refuses that sum\n"
+     "    cause: an operand would pass 2046 characters once both are lined up to the same fraction digits (argument 1 has 1 "
+     "fraction digit, argument 2 0 fraction digits, fixed places 2046)\n", 1},
+    {"literal_under_refused_settings", {"-e", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"\", \",\")", "-e", "7"}, "", "",
+     "-e:2: error: cannot print the number \"7\": a number literal prints as the module writes it (the sum of it and 0), "
+     "and the module refuses that sum\n"
+     "    cause: the decimal character, set at -e:1, is the zero byte (an empty text sets it)\n", 1},
+    {"literal_at_the_limit", {"-e", std::string(2046, '9')}, "", std::string(2046, '9') + "\n", "", 0},
+    {"literal_past_the_limit", {"-"}, std::string(1 << 20, '7') + "\n", "",
+     "cause: argument 1, \"" + std::string(60, '7') + "...\" (1048576 bytes), is not a number: it is longer than 2047 bytes", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, Scripts, testing::ValuesIn(kMessages), CaseName);
 
 // What lenient reading drops: a warning naming what was ignored, the result still printed;
 // --strict makes it an error. Separators, spaces and currency give no warning; --strict
@@ -197,7 +235,8 @@ const VerdictCase kVerdictCases[] = {
     {"letters_are_zero", "", "grox_Add(\"abc\", 1)", ""},
     {"second_decimal", "", "grox_Add(\"1.2.3\", 1)", "argument 1, \"1.2.3\", is not a number: a second decimal character\n        1.2.3\n           ^"},
     {"minus_after_digits", "", "grox_Subtract(1, \"5-\")", "argument 2, \"5-\", is not a number: a minus sign counts only before the number\n        5-\n         ^"},
-    {"double_minus", "", "grox_Multiply(\"--5\", 1)", "argument 1, \"--5\", is not a number: a minus sign"},
+    {"double_minus", "", "grox_Multiply(\"--5\", 1)", "argument 1, \"--5\", is not a number: a second minus sign\n        --5\n         ^"},
+    {"minus_after_minus_and_spaces", "", "grox_Multiply(\"- -5\", 1)", "argument 1, \"- -5\", is not a number: a second minus sign"},
     {"signed_exponent", "", "grox_Divide(\"1e-3\", 1)", "argument 1, \"1e-3\", is not a number: a minus sign"},
     {"text_at_the_byte_limit", "", "grox_Add(\"" + std::string(2046, ' ') + "1\", 1)", ""},
     {"text_past_the_byte_limit", "", "grox_Add(\"" + std::string(2047, ' ') + "1\", 1)", "is not a number: it is longer than 2047 bytes"},
@@ -215,7 +254,9 @@ const VerdictCase kVerdictCases[] = {
     {"sum_too_long", "", "grox_Add(\"" + Digits(2046, '9') + "\", 1)", "the result would be longer than 2046 characters"},
     {"division_by_zero", "", "grox_Divide(1, \"0.000\")", "division by zero: the divisor \"0.000\" is zero (grox_GetLastError is 234)"},
     {"decimal_zero_byte", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"\", \",\")", "grox_Add(1, 1)",
-     "the decimal character the zero byte, set at -e:1, is the zero byte", true},
+     "the decimal character, set at -e:1, is the zero byte (an empty text sets it)", true},
+    {"thousands_zero_byte", "ok = grox_SetOptions(0, 9, 0, 1, 1, \".\", \"\")", "grox_Add(1, 1)",
+     "with thousands grouping on (set at -e:1), the thousands character, set at -e:1, is the zero byte (an empty text sets it)", true},
     {"decimal_digit", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"5\", \",\")", "grox_Add(1, 1)",
      "the decimal character \"5\", set at -e:1, is a digit", true},
     {"decimal_minus", "ok = grox_SetOptions(0, 9, 0, 0, 1, \"-\", \",\")", "grox_Add(1, 1)",
@@ -308,20 +349,57 @@ TEST(Grox, LiteralsFollowTheModulesDecimalCharacter) {
         << unusable.err;
 }
 
+// A UTF-8 locale compiled for a test, such as "de_DE", in a folder of the test's own that
+// it removes when done: the environment that runs grox under it, or nothing when localedef
+// cannot compile it.
+class CompiledLocale {
+public:
+    explicit CompiledLocale(const std::string& name) : folder_(testing::TempDir() + "grox_" + name + "_" + std::to_string(getpid())) {
+        std::string command = "mkdir -p " + folder_ + " && localedef -i " + name + " -f UTF-8 " + folder_ + "/" + name +
+                              ".UTF-8 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        // glibc keeps the locale data it loads from LOCPATH for the life of the process, which
+        // LeakSanitizer would report as a leak.
+        std::string suppressions = folder_ + "/leaks.supp";
+        std::ofstream(suppressions) << "leak:argz_add_sep\n";
+        environment_ = {"LOCPATH=" + folder_, "LC_ALL=" + name + ".UTF-8",
+                        "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions};
+    }
+    ~CompiledLocale() { std::system(("rm -rf " + folder_).c_str()); }
+
+    const std::vector<std::string>& Environment() const { return environment_; }
+
+private:
+    std::string folder_;
+    std::vector<std::string> environment_;
+};
+
 // The system's separators, from a German locale compiled for the test: "," and ".".
 TEST(Grox, LiteralsFollowTheSystemsSeparators) {
-    std::string locales = testing::TempDir() + "grox_locales_" + std::to_string(getpid());
-    std::string command = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
-    // glibc keeps the locale data it loads from LOCPATH for the life of the process, which
-    // LeakSanitizer would report as a leak.
-    std::string suppressions = locales + "/leaks.supp";
-    std::ofstream(suppressions) << "leak:argz_add_sep\n";
+    CompiledLocale german("de_DE");
+    if (german.Environment().empty()) GTEST_SKIP() << "localedef cannot compile de_DE (Debian package locales)";
     GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 0, 0, \"\", \"\")", "-e", "grox_Multiply(\"1.000,10\", 0.5)", "-e",
                            "2.5 + 0"},
-                          "", {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8", "LSAN_OPTIONS=suppressions=" + suppressions});
+                          "", german.Environment());
     EXPECT_EQ(run.out, "500,05\n2,5\n") << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A French locale, compiled for the test, spells its thousands separator U+202F, three bytes:
+// the module keeps the thousands character it had and takes only the decimal character ",".
+// grox names the separator that could not be used and where the kept one came from.
+TEST(Grox, SettingsRefusalNamesTheLocalesSeparatorThatWasNotTaken) {
+    CompiledLocale french("fr_FR");
+    if (french.Environment().empty()) GTEST_SKIP() << "localedef cannot compile fr_FR (Debian package locales)";
+    GroxRun run = RunGrox({"-e", "ok = grox_SetOptions(0, 9, 0, 1, 0, \"\", \"\")", "-e", "grox_Add(1, 1)"}, "",
+                          french.Environment());
+    const std::string refusal =
+        "with thousands grouping on (set at -e:1), the thousands character \",\", set at the first initialisation and kept at "
+        "-e:1 (the system's locale's thousands separator is U+202F, 3 bytes, and the module takes only a one-byte separator), "
+        "is the decimal character too, set at -e:1 from the system's locale\n";
+    EXPECT_EQ(run.err, "-e:1: warning: arithmetic will refuse these settings: " + refusal +
+                           "-e:2: error: grox_add failed: 234: GroxMath - Illegal Operation\n    cause: " + refusal);
+    EXPECT_EQ(run.status, 1);
 }
 
 // Runs `program` with `args` from the root directory; its exit status, and standard
