@@ -34,11 +34,11 @@ inline uint64_t ParseSixteenDigits(__m128i characters) {
         _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(values, 8)));
 }
 
-// ParseSixteenDigits with AVX-512's instructions, which take a pair in one multiply-add.
-// Only on the Avx512 way.
-GROX_VECTORS_512 inline uint64_t ParseSixteenDigitsAvx512(__m128i characters) {
-    return ParseSixteenDigitPairs(
-        _mm_maddubs_epi16(_mm_sub_epi8(characters, _mm_set1_epi8('0')), _mm_set1_epi16(1 << 8 | 10)));
+// The value of sixteen digits given as their values (0 to 9), not characters, the first in
+// the lowest byte, with AVX-512's instructions, which take a pair in one multiply-add. Only
+// on the Avx512 way.
+GROX_VECTORS_512 inline uint64_t ParseSixteenDigitValuesAvx512(__m128i values) {
+    return ParseSixteenDigitPairs(_mm_maddubs_epi16(values, _mm_set1_epi16(1 << 8 | 10)));
 }
 
 // The value of the sixteen digit characters at digits.

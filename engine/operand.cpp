@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -68,22 +67,6 @@ __m128i DigitMask(__m128i chars) {
 // A bit for each byte of chars that is no digit, the first byte lowest.
 uint32_t NonDigitBits(__m128i chars) { return static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(chars))) ^ 0xFFFF; }
 
-// A bit for each byte of a vector of a text, the first byte lowest: those that are digits,
-// those that are the decimal character and those that are a terminator.
-template <typename Bits>
-struct Masks {
-    Bits digits;
-    Bits points;
-    Bits terminators;
-};
-
-// The masks of the sixteen bytes chars, in the instructions every x86-64 processor has.
-[[gnu::always_inline]] inline Masks<uint16_t> MasksOfSixteen(__m128i chars, char decimal) {
-    auto bits = [](__m128i bytes) { return static_cast<uint16_t>(_mm_movemask_epi8(bytes)); };
-    return {bits(DigitMask(chars)), bits(_mm_cmpeq_epi8(chars, _mm_set1_epi8(decimal))),
-            bits(_mm_cmpeq_epi8(chars, _mm_setzero_si128()))};
-}
-
 // bits, moved from an AVX-512 mask register to a general one: the compiler would otherwise
 // work the step's arithmetic in mask registers, a chain of slower instructions.
 template <typename Bits>
@@ -98,59 +81,54 @@ template <typename Bits>
     return InGeneralRegister(_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)));
 }
 
-// The masks of 64 bytes chars whose digits are `digits` (DigitBitsAvx512), of which only
-// those of `within` count as terminators: the rest are bytes before the text, or 0s in
-// place of bytes past its page. Only on the Avx512 way.
-[[gnu::always_inline]] GROX_VECTORS_512 inline Masks<uint64_t> MasksOfSixtyFourAvx512(__m512i chars, uint64_t digits,
-                                                                                     char decimal, uint64_t within) {
-    return {digits, InGeneralRegister(_mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal))),
-            InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(within, chars, _mm512_setzero_si512()))};
-}
-
-// What a vector's masks show of the part of a text that stands in it: its bytes from byte
-// `from` (past the sign, and past whatever precedes the text in an aligned block) up to
-// the terminator or the vector's end.
-template <typename Bits>
+// What a vector shows of the part of a text that stands in it: its bytes from byte `from`
+// (past the sign, and past whatever precedes the text in an aligned block) up to the
+// terminator or the vector's end.
 struct Piece {
-    Bits textDigits;    // a bit for each of its digits
-    int32_t digits;     // of a clean piece: its digits
-    int32_t integers;   // of a clean piece: its digits before the decimal character, or all
-    int32_t point;      // 1 when the decimal character is in the vector
-    bool ends;          // so is the terminator
-    bool clean;         // digits and at most one decimal character, nothing else
+    int32_t digits;    // of a clean piece: its digits
+    int32_t integers;  // of a clean piece: its digits before the decimal character, or all
+    int32_t point;     // 1 when the decimal character is in the vector
+    int32_t ends;      // 1 when so is the terminator
+    int32_t clean;     // 1 when digits and at most one decimal character, nothing else
 };
 
-// The place of the lowest bit set in bits, or the width of Bits when none is.
-template <typename Bits>
-int32_t LowestBit(Bits bits) {
-    if constexpr (sizeof(Bits) < sizeof(uint32_t)) {
-        return __builtin_ctz(bits | 1u << std::numeric_limits<Bits>::digits);
-    } else {
-        return std::countr_zero(bits);
-    }
+// The one step of every vector reader to what a vector of `width` bytes shows of a text
+// from byte `from`, given the first byte from there that is no digit (`first`, or the
+// width when there is none), whether it is the decimal character, and the place `end` of
+// the first such byte past the decimal character, or of `first` when that is no decimal
+// character, and whether that is a terminator: a clean piece has no other byte that is no
+// digit, so that counts follow from these places. Always inline, as every step of the
+// short readers.
+[[gnu::always_inline]] inline Piece PieceAt(int32_t from, int32_t first, bool isPoint, int32_t end, bool terminates,
+                                            int32_t width) {
+    const int32_t point = isPoint ? 1 : 0;
+    return {end - from - point, first - from, point, terminates ? 1 : 0, terminates || end == width ? 1 : 0};
 }
 
-// The one step of every vector reader from its masks to what they show of a text whose
-// bytes in the vector start at byte `from`, past the sign (textFrom: a bit for each byte
-// from there on), and end at the first terminator of masks.terminators, which has none
-// before `from`: when they are clean, every one of them is kept, so that counts follow
-// from places. Always inline, as every step of the short readers.
-template <typename Bits>
-[[gnu::always_inline]] inline Piece<Bits> PieceOf(const Masks<Bits>& masks, int32_t from, Bits textFrom) {
-    const Bits terminators = masks.terminators;
-    const auto textBytes = static_cast<Bits>(static_cast<Bits>(terminators - 1) & static_cast<Bits>(~terminators) & textFrom);
-    const auto others = static_cast<Bits>(textBytes & ~masks.digits);
-    const auto points = static_cast<Bits>(others & masks.points);
-    // The first terminator, or the vector's width; a decimal character stands before it.
-    const int32_t end = LowestBit(terminators);
-    Piece<Bits> piece;
-    piece.textDigits = static_cast<Bits>(textBytes & masks.digits);
-    piece.point = points != 0 ? 1 : 0;
-    piece.digits = end - from - piece.point;
-    piece.integers = LowestBit(static_cast<Bits>(points | terminators)) - from;
-    piece.ends = terminators != 0;
-    piece.clean = static_cast<Bits>(static_cast<Bits>(others ^ points) | static_cast<Bits>(points & (points - 1))) == 0;
-    return piece;
+// PieceAt for the sixteen bytes at text, whose digits are `digits`: the two bytes it looks
+// at are read from the text, a byte load each, in place of two more comparisons of the
+// vector. Reads text[16].
+[[gnu::always_inline]] inline Piece PieceOfSixteen(const char* text, uint32_t digits, char decimal, int32_t from) {
+    const uint32_t nonDigits = ~digits & 0xFFFFu << from;
+    const int32_t first = __builtin_ctz(nonDigits | 1u << 16);
+    const bool isPoint = text[first] == decimal;
+    const int32_t end = isPoint ? __builtin_ctz((nonDigits & (nonDigits - 1)) | 1u << 16) : first;
+    return PieceAt(from, first, isPoint, end, end < 16 && text[end] == '\0', 16);
+}
+
+// PieceAt for 64 bytes chars whose digits are `digits` (DigitBitsAvx512), of which only
+// those of `within` count: the rest are bytes before the text, or 0s in place of bytes
+// past its page. Only on the Avx512 way.
+[[gnu::always_inline]] GROX_VECTORS_512 inline Piece PieceOfSixtyFourAvx512(__m512i chars, uint64_t digits, char decimal,
+                                                                          int32_t from, uint64_t within) {
+    const uint64_t nonDigits = ~digits & within;
+    const uint64_t points = InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(nonDigits, chars, _mm512_set1_epi8(decimal)));
+    const uint64_t terminators = InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(nonDigits, chars, _mm512_setzero_si512()));
+    const uint64_t firstBit = nonDigits & (0 - nonDigits);
+    const bool isPoint = (points & firstBit) != 0;
+    const uint64_t rest = isPoint ? nonDigits ^ firstBit : nonDigits;
+    const bool terminates = (terminators & rest & (0 - rest)) != 0;
+    return PieceAt(from, std::countr_zero(nonDigits), isPoint, std::countr_zero(rest), terminates, 64);
 }
 
 // ---- Sixteen bytes at a time ------------------------------------------------------------
@@ -299,9 +277,10 @@ void CopyInSixteens(char* out, const char* from, int32_t n, int32_t room) {
     // Sixteen bytes are read whole, and so are the sixteen from the one after the decimal
     // character, after the sign.
     if (!InOnePage(text, 18)) return ReadLongBaseline(text, decimal, r, valueDigits, operand, negative);
-    const Piece<uint16_t> piece = PieceOf(MasksOfSixteen(LoadPastEnd(text), decimal), negative, static_cast<uint16_t>(~negative));
-    if (!piece.ends) return ReadLongBaseline(text, decimal, r, valueDigits, operand, negative);
+    const auto digitBits = static_cast<uint32_t>(_mm_movemask_epi8(DigitMask(LoadPastEnd(text))));
+    const Piece piece = PieceOfSixteen(text, digitBits, decimal, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    if (!piece.ends) return ReadLongBaseline(text, decimal, r, valueDigits, operand, negative);
     const __m128i digitChars = DigitsAround(text + negative, piece.integers);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), digitChars);
     const uint64_t value = DivideByPowerOfTen(ValueOfSixteen(digitChars), 16 - piece.digits);
@@ -456,13 +435,13 @@ GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operan
             digits += 64;
             continue;
         }
-        const Piece<uint64_t> piece = PieceOf(MasksOfSixtyFourAvx512(chars, digitBits, decimal, textFrom), from, textFrom);
+        const Piece piece = PieceOfSixtyFourAvx512(chars, digitBits, decimal, from, textFrom);
         if (!piece.clean || (piece.point && integers >= 0)) return ReadAnyText(text, decimal, r, valueDigits, operand);
         kept += piece.digits + piece.point;
         if (!WithinTextLimit(kept)) return Condition::InvalidOperand;
         if (piece.point) integers = digits + piece.integers;
         // Near the register's end only the block's digits are stored.
-        const __m512i packed = _mm512_maskz_compress_epi8(piece.textDigits, chars);
+        const __m512i packed = _mm512_maskz_compress_epi8(digitBits & textFrom, chars);
         if (digits + 64 <= kRegisterBytes) {
             _mm512_storeu_si512(out + digits, packed);
         } else {
@@ -489,15 +468,16 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
-    const Masks<uint64_t> masks = MasksOfSixtyFourAvx512(chars, DigitBitsAvx512(chars), decimal, readable);
-    const Piece<uint64_t> piece = PieceOf(masks, negative, ~static_cast<uint64_t>(negative));
-    if (!piece.ends) return ReadBlocksAvx512(text, decimal, r, valueDigits, operand, negative);
+    const uint64_t digitBits = DigitBitsAvx512(chars);
+    const uint64_t textBytes = readable & ~static_cast<uint64_t>(negative);
+    const Piece piece = PieceOfSixtyFourAvx512(chars, digitBits, decimal, negative, textBytes);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    if (!piece.ends) return ReadBlocksAvx512(text, decimal, r, valueDigits, operand, negative);
     // The register has room for all 64 bytes: the packed digits and what follows them. The
     // digits are packed with those past the terminator, which only follow them: the packing
     // then waits on one comparison, not on the terminator's too.
     static_assert(kRegisterBytes >= 64);
-    const __m512i packed = _mm512_maskz_compress_epi8(masks.digits, chars);
+    const __m512i packed = _mm512_maskz_compress_epi8(digitBits, chars);
     _mm512_storeu_si512(RegText(r), packed);
     Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, 0);
     if (piece.digits <= valueDigits) GatherValue(packed, piece.digits, operand);
@@ -506,22 +486,24 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512
 
 // ReadOperand on 512-bit byte instructions. A clean text that ends within sixteen bytes is
 // read as ReadVectorAvx512 reads one of 64, in a vector of sixteen: its digits packed by
-// one byte compression, without looking up where the decimal character stands, then
-// parsed for their value. Longer texts go to ReadVectorAvx512, other short ones to
+// one byte compression, without moving them around the decimal character, and their
+// values by another, then parsed. Longer texts go to ReadVectorAvx512, other short ones to
 // ReadAnyText.
 GROX_VECTORS_512 Condition ReadShortAvx512(const char* text, char decimal, int32_t r, int32_t valueDigits,
                                            Operand* operand, int32_t negative) {
-    if (!InOnePage(text, 16)) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
+    if (!InOnePage(text, 17)) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     const __m128i chars = LoadPastEnd(text);
-    const Masks<uint16_t> masks = MasksOfSixteen(chars, decimal);
-    const Piece<uint16_t> piece = PieceOf(masks, negative, static_cast<uint16_t>(~negative));
-    if (!piece.ends) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
+    const __m128i values = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+    const __mmask16 digitBits = _mm_cmplt_epu8_mask(values, _mm_set1_epi8(10));
+    const Piece piece = PieceOfSixteen(text, InGeneralRegister(uint32_t{digitBits}), decimal, negative);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
+    if (!piece.ends) return ReadVectorAvx512(text, decimal, r, valueDigits, operand, negative);
     // As in ReadVectorAvx512, digits past the terminator are packed after the text's, then
-    // "0"s: their value, less than a unit of the text's last digit, is divided away below.
-    const __m128i packed = _mm_mask_compress_epi8(_mm_set1_epi8('0'), masks.digits, chars);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), packed);
-    const uint64_t value = DivideByPowerOfTen(ParseSixteenDigitsAvx512(packed), 16 - piece.digits);
+    // "0"s (their values, packed apart, after the values): their value, less than a unit of
+    // the text's last digit, is divided away below.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(RegText(r)), _mm_mask_compress_epi8(_mm_set1_epi8('0'), digitBits, chars));
+    const uint64_t sixteen = ParseSixteenDigitValuesAvx512(_mm_maskz_compress_epi8(digitBits, values));
+    const uint64_t value = DivideByPowerOfTen(sixteen, 16 - piece.digits);
     Accept(r, operand, piece.digits, piece.digits - piece.integers, negative, Wide{value});
     return Condition::None;
 }
