@@ -118,12 +118,13 @@ struct Piece {
 
 // PieceAt for 64 bytes chars whose digits are `digits` (DigitBitsAvx512), of which only
 // those of `within` count: the rest are bytes before the text, or 0s in place of bytes
-// past its page. Only on the Avx512 way.
+// past its page. The decimal characters and the terminators are compared for in all 64,
+// beside the digits, and only looked up at bytes of `within`. Only on the Avx512 way.
 [[gnu::always_inline]] GROX_VECTORS_512 inline Piece PieceOfSixtyFourAvx512(__m512i chars, uint64_t digits, char decimal,
                                                                           int32_t from, uint64_t within) {
     const uint64_t nonDigits = ~digits & within;
-    const uint64_t points = InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(nonDigits, chars, _mm512_set1_epi8(decimal)));
-    const uint64_t terminators = InGeneralRegister(_mm512_mask_cmpeq_epi8_mask(nonDigits, chars, _mm512_setzero_si512()));
+    const uint64_t points = InGeneralRegister(_mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)));
+    const uint64_t terminators = InGeneralRegister(_mm512_testn_epi8_mask(chars, chars));
     const uint64_t firstBit = nonDigits & (0 - nonDigits);
     const bool isPoint = (points & firstBit) != 0;
     const uint64_t rest = isPoint ? nonDigits ^ firstBit : nonDigits;
