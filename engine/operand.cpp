@@ -75,10 +75,11 @@ template <typename Bits>
     return bits;
 }
 
-// A bit for each of the 64 bytes of chars that is a digit, the first byte lowest. Only
+// A bit for each of the 64 bytes of chars that is a digit, the first byte lowest, in a mask
+// register, where the compression of the digits takes it without waiting on a move. Only
 // on the Avx512 way.
-[[gnu::always_inline]] GROX_VECTORS_512 inline uint64_t DigitBitsAvx512(__m512i chars) {
-    return InGeneralRegister(_mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10)));
+[[gnu::always_inline]] GROX_VECTORS_512 inline __mmask64 DigitBitsAvx512(__m512i chars) {
+    return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(chars, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
 }
 
 // What a vector shows of the part of a text that stands in it: its bytes from byte `from`
@@ -122,7 +123,7 @@ struct Piece {
 // beside the digits, and only looked up at bytes of `within`. Only on the Avx512 way.
 [[gnu::always_inline]] GROX_VECTORS_512 inline Piece PieceOfSixtyFourAvx512(__m512i chars, uint64_t digits, char decimal,
                                                                           int32_t from, uint64_t within) {
-    const uint64_t nonDigits = ~digits & within;
+    const uint64_t nonDigits = ~InGeneralRegister(digits) & within;
     const uint64_t points = InGeneralRegister(_mm512_cmpeq_epi8_mask(chars, _mm512_set1_epi8(decimal)));
     const uint64_t terminators = InGeneralRegister(_mm512_testn_epi8_mask(chars, chars));
     const uint64_t firstBit = nonDigits & (0 - nonDigits);
@@ -427,7 +428,7 @@ GROX_VECTORS_512 void GatherValue(__m512i chars, int32_t digits, Operand* operan
     for (int32_t from = offset;; block += 64, from = 0) {
         const uint64_t textFrom = ~uint64_t{0} << from;
         const __m512i chars = _mm512_load_si512(block);
-        const uint64_t digitBits = DigitBitsAvx512(chars);
+        const __mmask64 digitBits = DigitBitsAvx512(chars);
         if ((digitBits & textFrom) == ~uint64_t{0}) {
             // A block of digits alone, the bulk of a long text, is stored as it is.
             kept += 64;
@@ -469,7 +470,7 @@ GROX_VECTORS_512 __attribute__((no_sanitize_address)) Condition ReadVectorAvx512
     const uint64_t pageRest = kPageBytes - (reinterpret_cast<uintptr_t>(text) & (kPageBytes - 1));
     const uint64_t readable = pageRest >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, static_cast<uint32_t>(pageRest));
     const __m512i chars = _mm512_maskz_loadu_epi8(readable, text);
-    const uint64_t digitBits = DigitBitsAvx512(chars);
+    const __mmask64 digitBits = DigitBitsAvx512(chars);
     const uint64_t textBytes = readable & ~static_cast<uint64_t>(negative);
     const Piece piece = PieceOfSixtyFourAvx512(chars, digitBits, decimal, negative, textBytes);
     if (!piece.clean) return ReadAnyText(text, decimal, r, valueDigits, operand);
