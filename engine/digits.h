@@ -1,8 +1,8 @@
 // Machine words written as decimal digits, at fixed widths with their leading zeros, so
 // that a word's digits never wait on one another: the way the limb kernels and the word
-// kernels write their raw results; sixteen digits read back into a word, and a word divided
-// by a power of ten. Each writer has two ways (Instructions), and which way a result's
-// writer takes on each way of the engine is one table, WriterWay.
+// kernels write their raw results (digit_parsing.h reads them back), and a word divided by a
+// power of ten. Each writer has two ways (Instructions), and which way a result's writer
+// takes on each way of the engine is one table, WriterWay.
 //
 // WriteSixteenDigitsBaseline(out, 1234) writes "0000000000001234"; WriteWideDigits(10^20,
 // out, way) writes the 32 digits "00000000000100000000000000000000" and returns 32.
@@ -13,6 +13,7 @@
 
 #include <emmintrin.h>
 
+#include "engine/digit_parsing.h"
 #include "engine/invariant_divide.h"
 #include "engine/processor.h"
 #include "engine/wide.h"
@@ -72,26 +73,6 @@ inline void WriteSixteenDigitsBaseline(char* out, uint64_t value) {
 // digit of a half of eight comes from its own lane, without waiting on the others.
 // Precondition: the processor has AVX-512.
 void WriteSixteenDigitsAvx512(char* out, uint64_t value);
-
-// The value of sixteen digit characters, the first in the vector's lowest byte: each pair
-// of digits in a 16-bit lane, then groups of four and of eight by multiply-adds of
-// neighbouring lanes.
-inline uint64_t ParseSixteenDigits(__m128i characters) {
-    const __m128i values = _mm_sub_epi8(characters, _mm_set1_epi8('0'));
-    // A lane's first digit is its low byte.
-    const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
-                                        _mm_srli_epi16(values, 8));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | (1 << 16)));
-    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10000 | (1 << 16)));
-    const auto upper = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
-    const auto lower = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return uint64_t{upper} * kTenToEight + lower;
-}
-
-// The value of the sixteen digit characters at digits.
-inline uint64_t ParseSixteenDigits(const char* digits) {
-    return ParseSixteenDigits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)));
-}
 
 // floor(x / 10^k) for x < 2^63 and k from 0 to 16, without a division: the high word of a
 // product with m = 2^(64 + s) / 10^k rounded up, shifted right by s, where 2^s < 10^k <

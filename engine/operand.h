@@ -34,11 +34,17 @@ struct Operand {
 // it has at most valueDigits (0 to kWideDigits) digits: a caller that can use no value of
 // more digits spares the reader that work, and past that limit operand->value holds
 // nothing to be used. Returns Condition::InvalidOperand, leaving register r undefined, for
-// a text that is refused. On Avx512, the reader takes AVX-512's byte instructions for every
-// clean text, and SSE2 for the rest and for a short one that reaches into the next page; both
-// ways read every text alike.
+// a text that is refused. Runs on the instructions it is given (Avx512 only where the
+// processor has them): on either, a clean text (an optional "-", digits and at most one
+// decimal character) is read a vector at a time, every other text by ReadAnyText; every
+// way reads every text alike.
 // Precondition: decimal is none of NUL, "-" and the digits.
 Condition ReadOperand(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand,
                       Instructions instructions);
+
+// ReadOperand for any text, a character or a run of digits at a time, on the instructions
+// every x86-64 processor has: the plain reading that the vector readers are held to, and
+// what they take a text to that is not clean. Same contract as ReadOperand.
+Condition ReadAnyText(const char* text, char decimal, int32_t r, int32_t valueDigits, Operand* operand);
 
 }  // namespace grox

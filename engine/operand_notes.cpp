@@ -2,41 +2,38 @@
 
 #include <cstring>
 
-#include "engine/number_characters.h"
-#include "engine/work_area.h"
-
 namespace grox {
 
 OperandNote NoteOperand(const char* text, char decimal) {
     OperandNote note{OperandFault::None, 0, 0, 0, 0, false};
     // The reader measures a text before it reads past its first characters.
-    if (strnlen(text, kRegisterBytes) > static_cast<size_t>(kRegisterCapacity)) {
+    if (!FitsRegister(strnlen(text, kRegisterBytes))) {
         note.fault = OperandFault::TooLong;
         note.at = kRegisterCapacity;
         return note;
     }
-    bool point = false;
+    KeptCharacters kept{0, 0, -1};
     for (int32_t i = 0; text[i] != '\0'; ++i) {
         const char ch = text[i];
-        if (!IsKept(ch, decimal)) continue;
         OperandFault fault = OperandFault::None;
-        if (ch == kMinusSign) {
-            if (note.kept > 0) fault = OperandFault::MisplacedMinus;  // a sign only comes first
-            note.negative = true;
-        } else if (ch == decimal) {
-            if (point) fault = OperandFault::SecondDecimal;
-            point = true;
+        if (IsDigit(ch)) {
+            ++kept.digits;
+        } else if (ch == kMinusSign || ch == decimal) {
+            fault = KeepSignOrPoint(ch, &kept);
         } else {
-            ++(point ? note.fractionDigits : note.integerDigits);
+            continue;
         }
-        ++note.kept;
-        if (fault == OperandFault::None && note.kept > kTextLimit) fault = OperandFault::TooManyCharacters;
+        if (fault == OperandFault::None && !WithinTextLimit(kept.Count())) fault = OperandFault::TooManyCharacters;
         if (fault != OperandFault::None) {
             note.fault = fault;
             note.at = i;
-            return note;
+            break;
         }
     }
+    note.kept = kept.Count();
+    note.fractionDigits = kept.Fraction();
+    note.integerDigits = kept.digits - note.fractionDigits;
+    note.negative = kept.negative != 0;
     return note;
 }
 

@@ -4,19 +4,13 @@
 // and how many digits it kept on either side of the decimal character.
 //
 // NoteOperand(text, decimal).fault is OperandFault::None exactly when ReadOperand accepts
-// the text with that decimal character.
+// the text with that decimal character: both apply the rules of number_characters.h.
 #pragma once
 #include <cstdint>
 
-namespace grox {
+#include "engine/number_characters.h"
 
-enum class OperandFault {
-    None,
-    TooLong,           // more than kRegisterCapacity bytes
-    MisplacedMinus,    // a "-" after the first kept character
-    SecondDecimal,     // a second decimal character
-    TooManyCharacters  // more than kTextLimit kept characters, sign and decimal character included
-};
+namespace grox {
 
 struct OperandNote {
     OperandFault fault;

@@ -1,7 +1,8 @@
-// The engine's fast paths against the plain rules they stand in for: the reader's early end,
-// its runs of sixteen digits, its value read back for long texts of few digits and its
-// AVX-512 vectors and blocks, against a reader that takes one character at a time; the
-// finisher's one-pass writing against its general writing, which grouping selects.
+// The engine's fast paths against the plain rules they stand in for: every way of reading
+// an operand (the plain reader, its early end, its runs of sixteen digits and its value
+// read back for long texts of few digits; the vector readers of both instruction sets)
+// against a reader that takes one character at a time; the finisher's one-pass writing
+// against its general writing, which grouping selects.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/digits.h"
 #include "engine/finish.h"
 #include "engine/operand.h"
+#include "engine/processor.h"
 #include "engine_support.h"
 
 namespace grox::test {
@@ -50,43 +52,60 @@ Reading ReadByCharacters(const std::string& text, char decimal) {
     return reading;
 }
 
-class FastPaths : public EngineTest {
+// Each way of reading an operand: the plain reader, which the vector readers are held to,
+// and ReadOperand on each instruction set.
+enum class ReadingWay { Plain, Baseline, Avx512 };
+
+class ReaderWays : public EngineTest, public ::testing::WithParamInterface<ReadingWay> {
 protected:
+    void SetUp() override {
+        if (GetParam() == ReadingWay::Avx512 && !ProcessorRuns(Instructions::Avx512)) {
+            GTEST_SKIP() << LackedWay(Instructions::Avx512);
+        }
+        EngineTest::SetUp();
+    }
     static void ExpectReadAsByCharacters(const std::string& text, char decimal);
 };
 
-// On each instruction set the reader may use, asked for the value of as many digits as the
-// word kernels of a product take, of a sum, and of none.
-void FastPaths::ExpectReadAsByCharacters(const std::string& text, char decimal) {
+Condition ReadOn(ReadingWay way, const char* text, char decimal, int32_t valueDigits, Operand* operand) {
+    switch (way) {
+        case ReadingWay::Plain: return ReadAnyText(text, decimal, 0, valueDigits, operand);
+        case ReadingWay::Baseline: return ReadOperand(text, decimal, 0, valueDigits, operand, Instructions::Baseline);
+        case ReadingWay::Avx512: return ReadOperand(text, decimal, 0, valueDigits, operand, Instructions::Avx512);
+    }
+    return Condition::InvalidOperand;
+}
+
+// Asked for the value of as many digits as the word kernels of a product take, of a sum,
+// and of none.
+void ReaderWays::ExpectReadAsByCharacters(const std::string& text, char decimal) {
     Reading expected = ReadByCharacters(text, decimal);
-    for (Instructions instructions : {Instructions::Baseline, WidestWay()}) {
-        for (int32_t valueDigits : {kWideDigits, 15, 0}) {
-            // Lanes that no reading has: a reader that left them would show.
-            Operand operand{};
-            operand.hasSixteens = true;
-            operand.sixteens = {kTenToSixteen, kTenToSixteen};
-            Condition read = ReadOperand(text.c_str(), decimal, 0, valueDigits, &operand, instructions);
-            ASSERT_EQ(read == Condition::None, expected.accepted) << text;
-            if (!expected.accepted) continue;
-            EXPECT_EQ(Text(0), expected.digits) << text << " " << valueDigits;
-            EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
-            EXPECT_EQ(operand.fraction, expected.fraction) << text;
-            EXPECT_EQ(operand.negative, expected.negative) << text;
-            if (operand.digits <= valueDigits) {
-                EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
-            }
-            // Lanes, where the reader keeps them, are the same value.
-            if (operand.hasSixteens) {
-                EXPECT_TRUE(instructions == Instructions::Avx512 && operand.digits <= std::min(valueDigits, 32)) << text;
-                EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
-                EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == ValueOf(expected.digits))
-                    << text;
-            }
+    for (int32_t valueDigits : {kWideDigits, 15, 0}) {
+        // Lanes that no reading has: a reader that left them would show.
+        Operand operand{};
+        operand.hasSixteens = true;
+        operand.sixteens = {kTenToSixteen, kTenToSixteen};
+        Condition read = ReadOn(GetParam(), text.c_str(), decimal, valueDigits, &operand);
+        ASSERT_EQ(read == Condition::None, expected.accepted) << text;
+        if (!expected.accepted) continue;
+        EXPECT_EQ(Text(0), expected.digits) << text << " " << valueDigits;
+        EXPECT_EQ(operand.digits, static_cast<int32_t>(expected.digits.size())) << text;
+        EXPECT_EQ(operand.fraction, expected.fraction) << text;
+        EXPECT_EQ(operand.negative, expected.negative) << text;
+        if (operand.digits <= valueDigits) {
+            EXPECT_TRUE(operand.value == ValueOf(expected.digits)) << text;
+        }
+        // Lanes, where the reader keeps them, are the same value.
+        if (operand.hasSixteens) {
+            EXPECT_TRUE(GetParam() == ReadingWay::Avx512 && operand.digits <= std::min(valueDigits, 32)) << text;
+            EXPECT_TRUE(operand.sixteens.high < kTenToSixteen && operand.sixteens.low < kTenToSixteen) << text;
+            EXPECT_TRUE(Wide{operand.sixteens.high} * kTenToSixteen + operand.sixteens.low == ValueOf(expected.digits))
+                << text;
         }
     }
 }
 
-TEST_F(FastPaths, ReaderAgreesWithOneCharacterAtATime) {
+TEST_P(ReaderWays, AgreeWithOneCharacterAtATime) {
     // Every length around the first eight characters, the runs of sixteen and eight, and the
     // longest text whose value is gathered while reading, with the sign, the decimal
     // character or an ignored character at every place.
@@ -128,13 +147,20 @@ TEST_F(FastPaths, ReaderAgreesWithOneCharacterAtATime) {
     }
 }
 
-TEST_F(FastPaths, ReaderLimitsHoldInRunsOfSixteen) {
+TEST_P(ReaderWays, HoldTheLimitsInRunsOfSixteen) {
     ExpectReadAsByCharacters(std::string(kTextLimit, '7'), '.');
     ExpectReadAsByCharacters(std::string(kTextLimit + 1, '7'), '.');
     ExpectReadAsByCharacters("-" + std::string(kTextLimit - 1, '7'), '.');
     ExpectReadAsByCharacters(std::string(kTextLimit - 2, '7') + ".5", '.');
     ExpectReadAsByCharacters(std::string(kRegisterCapacity - 1, '7') + " ", '.');
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReaderWays, ::testing::Values(ReadingWay::Plain, ReadingWay::Baseline, ReadingWay::Avx512),
+                         [](const ::testing::TestParamInfo<ReadingWay>& each) {
+                             return each.param == ReadingWay::Plain ? "Plain" : each.param == ReadingWay::Baseline ? "Baseline" : "Avx512";
+                         });
+
+class FastPaths : public EngineTest {};
 
 std::string Finished(const RawResult& raw, const NumberFormat& format) {
     char out[kRegisterBytes];

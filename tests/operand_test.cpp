@@ -140,17 +140,19 @@ public:
 #endif
     }
     bool Guarded() const { return guarded_; }
+    char filler = '7';
     // text, zero-terminated, with `gap` bytes between its terminator and the guarded page;
-    // the bytes before it and in the gap are digits, which the reader must not take.
+    // the bytes before it and in the gap are `filler` (digits unless a test says), which
+    // the reader must not take.
     const char* Place(const std::string& text, size_t gap) {
-        std::memset(pages_, '7', kPage);
+        std::memset(pages_, filler, kPage);
         char* at = pages_ + kPage - gap - text.size() - 1;
         std::memcpy(at, text.c_str(), text.size() + 1);
         return at;
     }
     // text at `offset` bytes from the start of the first page, far from the guarded one.
     const char* PlaceAtStart(const std::string& text, size_t offset) {
-        std::memset(pages_, '7', kPage);
+        std::memset(pages_, filler, kPage);
         std::memcpy(pages_ + offset, text.c_str(), text.size() + 1);
         return pages_ + offset;
     }
@@ -234,7 +236,7 @@ TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
     // at a time: lengths around whole blocks up to the longest kept, with and without a
     // sign, the decimal character in the first, a middle or the last block and at block
     // edges, starting at every place in a block and ending at several distances from a page
-    // that cannot be read. The bytes around each text are digits, which none may take.
+    // that cannot be read. None may take the bytes around each text.
     PageEnd pages;
     ASSERT_TRUE(pages.Guarded());
     // Register 1 follows register 0 in the work area: no reading may write into it.
@@ -251,9 +253,15 @@ TEST_P(OperandReading, LongCleanTextsReadAlikeWhereverTheyStart) {
                                              ? Reading{Condition::InvalidOperand, "", 0, 0, 0}
                                              : Reading{Condition::None, digits, hasPoint ? static_cast<int32_t>(n - point) : 0,
                                                        sign.empty() ? 0 : 1, 0};
-                for (size_t offset = 0; offset < 64; ++offset) {
-                    ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), '.', GetParam()), expected) << n << " digits, point " << point << sign << ", offset " << offset;
+                // Bytes before the text in its first block of every kind the reader tells
+                // apart: a digit, a terminator, a decimal character and a sign.
+                for (char filler : {'7', '\0', '.', '-'}) {
+                    pages.filler = filler;
+                    for (size_t offset = 0; offset < 64; ++offset) {
+                        ASSERT_EQ(Read(pages.PlaceAtStart(text, offset), '.', GetParam()), expected) << n << " digits, point " << point << sign << ", offset " << offset << ", after " << static_cast<int>(filler);
+                    }
                 }
+                pages.filler = '7';
                 for (size_t gap : {0, 1, 15, 16, 17, 47, 48, 63, 64, 65}) {
                     ASSERT_EQ(Read(pages.Place(text, gap), '.', GetParam()), expected) << n << " digits, point " << point << sign << ", gap " << gap;
                 }
