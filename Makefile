@@ -109,8 +109,8 @@ EMULATED_CPU ?= Nehalem-v1
 .PHONY: test-emulated
 
 test-emulated: build
-	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/shipped_module_tests
-	qemu-x86_64 -cpu $(EMULATED_CPU) $(BUILD)/bin/module_tests
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(call shell_word,$(BUILD)/bin/shipped_module_tests)
+	qemu-x86_64 -cpu $(EMULATED_CPU) $(call shell_word,$(BUILD)/bin/module_tests)
 
 # The whole test suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report.

@@ -390,8 +390,9 @@ size_t CheckedResultLength(const Case& c, GmpPeer& peer) {
                  (refused || (ours == expected.text && baselineCall.copied.text == expected.text &&
                               grox::oracle::SameValue(theirs, expected.text, '.')));
     if (!agree) {
-        std::fprintf(stderr, "%s: GroxMath gives %s%s, the GMP peer %s, the oracle %s\n", c.name.c_str(),
-                     refused ? "the error " : "", ours.c_str(), theirs.c_str(), expected.text.c_str());
+        std::fprintf(stderr, "%s: GroxMath gives %s%s (on the baseline way %s%s), the GMP peer %s, the oracle %s\n",
+                     c.name.c_str(), refused ? "the error " : "", ours.c_str(), baselineRefused ? "the error " : "",
+                     baselineCall.copied.text, theirs.c_str(), expected.text.c_str());
         return 0;
     }
     return ours.size();

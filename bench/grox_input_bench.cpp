@@ -35,32 +35,38 @@ std::string Repeated(const std::string& piece, size_t bytes) {
 // A file in memory holding `contents`; -1 if it cannot be made.
 int MemoryFile(const std::string& contents) {
     int file = memfd_create("grox_input_bench", 0);
+    if (file < 0) return -1;
     for (size_t written = 0; written < contents.size();) {
         ssize_t count = write(file, contents.data() + written, contents.size() - written);
-        if (count <= 0) return -1;
+        if (count <= 0) {
+            close(file);
+            return -1;
+        }
         written += static_cast<size_t>(count);
     }
     return file;
 }
 
-// Runs grox on `input` once; its resource use, and its wall time in seconds.
-rusage RunGrox(int input, double* seconds) {
+// Runs grox on `input` once: *usage its resource use, *seconds its wall time. False when
+// grox did not run or did not end by itself (a status of 1 for a refused line is a run).
+bool RunGrox(int input, rusage* usage, double* seconds) {
     lseek(input, 0, SEEK_SET);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
+    if (pid < 0) return false;
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
+        if (null < 0) _exit(127);
         dup2(input, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         execl(GROX_PROGRAM, GROX_PROGRAM, "-", static_cast<char*>(nullptr));
         _exit(127);
     }
-    rusage usage{};
     int status = 0;
-    wait4(pid, &status, 0, &usage);
+    if (wait4(pid, &status, 0, usage) != pid) return false;
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return usage;
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127;
 }
 
 // The peak resident memory of grox on an empty input, in bytes: what any run costs.
@@ -68,9 +74,10 @@ double EmptyRunPeak() {
     static const double peak = [] {
         int file = MemoryFile("");
         double seconds = 0;
-        rusage usage = RunGrox(file, &seconds);
+        rusage usage{};
+        const bool ran = RunGrox(file, &usage, &seconds);
         close(file);
-        return static_cast<double>(usage.ru_maxrss) * 1024;
+        return ran ? static_cast<double>(usage.ru_maxrss) * 1024 : 0.0;
     }();
     return peak;
 }
@@ -88,7 +95,11 @@ void RunOn(benchmark::State& state, int file, size_t longestLine) {
     double cpuSeconds = 0;
     for (auto _ : state) {
         double seconds = 0;
-        rusage usage = RunGrox(file, &seconds);
+        rusage usage{};
+        if (!RunGrox(file, &usage, &seconds)) {
+            state.SkipWithError("grox did not run, or did not end by itself");
+            break;
+        }
         state.SetIterationTime(seconds);
         peakKibibytes = std::max(peakKibibytes, usage.ru_maxrss);
         cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

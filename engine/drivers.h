@@ -15,15 +15,15 @@ namespace grox {
 
 // A + B
 Condition DoAdd(const Settings& settings, const char* textA, const char* textB, char* output,
-                    Kernels kernels, Instructions way);
+                Kernels kernels, Instructions way);
 // A - B
 Condition DoSubtract(const Settings& settings, const char* textA, const char* textB, char* output,
-                    Kernels kernels, Instructions way);
+                     Kernels kernels, Instructions way);
 // A * B
 Condition DoMultiply(const Settings& settings, const char* textA, const char* textB, char* output,
-                    Kernels kernels, Instructions way);
+                     Kernels kernels, Instructions way);
 // A / B, rounded
 Condition DoDivide(const Settings& settings, const char* textA, const char* textB, char* output,
-                    Kernels kernels, Instructions way);
+                   Kernels kernels, Instructions way);
 
 }  // namespace grox

@@ -320,11 +320,11 @@ Wide ShiftedTop(SignedWide upper, SignedWide lower) {
 // more. It is X, less what the lower limbs might take away, over Y + 1, so never above q;
 // and Y cut to one word of 62 bits or more puts it under 2q / 2^62 (under 0.3) plus the
 // cuts (under 1) short of X / Y. R then stays under 2 * v * base^j after the step.
-Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& divisorTop) {
+Limb EstimateQuotientLimb(const SignedWide* w, int32_t top, const Reciprocal& reciprocal) {
     constexpr Wide kLowerLimbs = Wide{1} << (kLowerLimbsBits - kEstimateShift);
     Wide x = ShiftedTop(w[top - 1], w[top - 2]);
     if (x <= kLowerLimbs) return 0;
-    Limb estimate = DivideWide(High(x - kLowerLimbs), Low(x - kLowerLimbs), divisorTop).quotient;
+    Limb estimate = DivideWide(High(x - kLowerLimbs), Low(x - kLowerLimbs), reciprocal).quotient;
     assert(estimate < 2 * kLimbBase);
     return estimate;
 }
@@ -384,12 +384,12 @@ void Normalise(const Limb* u, int32_t countU, const Limb* v, int32_t countV, Sig
 // takes its window's top kLeadingColumns columns first and estimates the next step's limb
 // from them before it takes the rest: the estimate's long chain of dependent instructions
 // runs beside the bulk of the columns instead of after it.
-void DivideInSteps(SignedWide* w, const Limb* divisor, int32_t countV, int32_t steps, const Reciprocal& divisorTop,
+void DivideInSteps(SignedWide* w, const Limb* divisor, int32_t countV, int32_t steps, const Reciprocal& reciprocal,
                    Instructions instructions, Limb* q) {
     const bool avx512 = instructions == Instructions::Avx512;
     // Estimate the first step's limb.
     MoveTopDown(w, steps - 1 + countV);
-    Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, divisorTop);
+    Limb estimate = EstimateQuotientLimb(w, steps - 1 + countV, reciprocal);
     for (int32_t j = steps - 1, sinceReduced = 0;; --j) {
         const int32_t top = j + countV;  // w holds nothing above top
         // Multiply and subtract: the leading columns.
@@ -398,7 +398,7 @@ void DivideInSteps(SignedWide* w, const Limb* divisor, int32_t countV, int32_t s
         // Estimate the next step's limb.
         if (j > 0) {
             MoveTopDown(w, top - 1);
-            estimate = EstimateQuotientLimb(w, top - 1, divisorTop);
+            estimate = EstimateQuotientLimb(w, top - 1, reciprocal);
         }
         // Multiply and subtract: the other columns.
         (avx512 ? SubtractMultipleAvx512 : SubtractMultipleBaseline)(w + j, divisor, countV - kLeadingColumns, q[j]);

@@ -17,8 +17,10 @@ Value Caller::Call(const FunctionInfo& function, const std::vector<Value>& argum
     CallOutcome outcome = module_.Call(function, arguments);
     if (!outcome.ok) throw Explained(function, arguments, outcome.value.text);
     if (arithmetic && !strict_) WarnOfLenientReading(function, arguments);
-    settings_.Apply(function, arguments, where_);
-    if (function.role() == Role::Settings) WarnOfSettings(function, arguments);
+    if (function.role() == Role::Settings) {
+        settings_.Apply(function, arguments, where_);
+        WarnOfSettings(function, arguments);
+    }
     if (outcome.value.kind == Value::Kind::Text) return Value::OfNumber(std::move(outcome.value.text), notation);
     return outcome.value;
 }

@@ -4,7 +4,6 @@
 // completion, the operators, the settings record and argument errors all read it; a test
 // holds it to the loaded module's own table.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -47,24 +46,12 @@ constexpr Parameter kOptions[] = {
     {"thousands", Value::Kind::Text}};
 }  // namespace parameters
 
-// grox_GetLastError's summary, "234 right after a division by zero, else 0", with the code
-// the module sets (kDivisionByZeroError), written out when grox is compiled.
-inline constexpr auto kLastErrorSummary = [] {
-    constexpr std::string_view kRest = " right after a division by zero, else 0";
-    std::array<char, 12 + kRest.size()> summary{};  // 11 characters hold any int32_t
-    size_t length = 0;
-    int64_t code = kDivisionByZeroError;
-    if (code < 0) summary[length++] = '-';
-    int64_t magnitude = code < 0 ? -code : code;
-    int64_t power = 1;
-    while (power * 10 <= magnitude) power *= 10;
-    for (; power > 0; power /= 10) summary[length++] = static_cast<char>('0' + magnitude / power % 10);
-    for (char c : kRest) summary[length++] = c;
-    return summary;
-}();
+// grox_GetLastError's summary names the code the module sets after a division by zero.
+static_assert(kDivisionByZeroError == 234, "grox_GetLastError's summary names the code the module sets");
+inline constexpr const char* kLastErrorSummary = "234 right after a division by zero, else 0";
 
 inline constexpr FunctionDescription kFunctions[] = {
-    {kGetLastError, "grox_GetLastError", {}, kLastErrorSummary.data(), Role::Error, 0},
+    {kGetLastError, "grox_GetLastError", {}, kLastErrorSummary, Role::Error, 0},
     {kExtenderInfo, "grox_ExtenderInfo", parameters::kN, "the module's version (n is not read)", Role::Info, 0},
     {kAdd, "grox_Add", parameters::kAB, "a + b", Role::Arithmetic, '+'},
     {kSubtract, "grox_Subtract", parameters::kAB, "a - b", Role::Arithmetic, '-'},

@@ -10,6 +10,7 @@
 
 #include "module.h"
 #include "script.h"
+#include "script_input.h"
 #include "system.h"
 
 namespace grox::command_line {
@@ -18,6 +19,15 @@ namespace grox::command_line {
 constexpr int kHistoryLines = 1000;
 
 enum class Read { Line, Cancelled, End, Failed };
+
+// The next of `lines` as a reader without line editing gives it: Line, End, or Failed with
+// grox's message for the failure in *failure.
+inline Read ReadScriptLine(ScriptLines& lines, std::string* line, std::string* failure) {
+    if (lines.Next(line)) return Read::Line;
+    if (lines.Stopped() == ScriptLines::Stop::End) return Read::End;
+    *failure = lines.StopMessage();
+    return Read::Failed;
+}
 
 // A word Tab completes; a function's name is completed with "(".
 struct Completion {

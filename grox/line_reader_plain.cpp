@@ -23,10 +23,7 @@ LineReader::~LineReader() = default;
 Read LineReader::ReadStatement(std::string* line, std::string* failure) {
     std::cout.flush();
     state_->terminal << kPrompt << std::flush;
-    if (state_->lines.Next(line)) return Read::Line;
-    if (state_->lines.Stopped() == ScriptLines::Stop::End) return Read::End;
-    *failure = state_->lines.StopMessage();
-    return Read::Failed;
+    return ReadScriptLine(state_->lines, line, failure);
 }
 
 const char* LineReader::EndKey() { return "Ctrl-D"; }

@@ -69,12 +69,7 @@ Read LineReader::ReadStatement(std::string* line, std::string* failure) {
     state_->terminal << kPrompt << std::flush;
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    if (!GetConsoleMode(input, &mode)) {
-        if (state_->lines.Next(line)) return Read::Line;
-        if (state_->lines.Stopped() == ScriptLines::Stop::End) return Read::End;
-        *failure = state_->lines.StopMessage();
-        return Read::Failed;
-    }
+    if (!GetConsoleMode(input, &mode)) return ReadScriptLine(state_->lines, line, failure);
     Read read = ReadConsoleLine(input, line, failure);
     if (read == Read::Cancelled) state_->terminal << '\n' << std::flush;
     return read;

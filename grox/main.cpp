@@ -113,7 +113,7 @@ bool RunLines(Interpreter& interpreter, ScriptLines& lines, bool keepGoing, int*
         case ScriptLines::Stop::End: return good;
         case ScriptLines::Stop::ReadFailed: *status = kReadFailed; break;
         case ScriptLines::Stop::TooLong:
-        case ScriptLines::Stop::InvalidUtf16: break;
+        case ScriptLines::Stop::InvalidUtf16: *status = kScriptError; break;
     }
     std::cerr << lines.StopMessage() << '\n';
     return false;

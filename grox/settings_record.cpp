@@ -84,7 +84,7 @@ SettingsRecord::SettingsRecord()
 
 void SettingsRecord::Apply(const FunctionInfo& function, const std::vector<Value>& arguments, const std::string& where) {
     const ScriptFunction* own = FindScriptFunction(function.id);
-    if (function.role() != Role::Settings || own == nullptr || arguments.size() != size_t(own->entry.parameterCount)) return;
+    if (own == nullptr || arguments.size() != size_t(own->entry.parameterCount)) return;
     Argument args[kMostParameters];
     for (size_t i = 0; i < arguments.size(); ++i) {
         args[i] = arguments[i].kind == Value::Kind::Text ? Argument{0, arguments[i].text.c_str()}

@@ -53,10 +53,8 @@ void SetTextResult(ValueRecord* result, char* buffer) {
 
 // args[i] := argument record i, read as the entry types parameter i.
 void ReadArguments(const FunctionEntry& entry, const ValueRecord* records, Argument* args) {
-    constexpr uint64_t kCodeMask = (uint64_t{1} << ZEL_PARAMETER_BITS) - 1;
     for (int32_t i = 0; i < entry.parameterCount; ++i) {
-        uint64_t code = (entry.parameterTypes >> (i * ZEL_PARAMETER_BITS)) & kCodeMask;
-        if (code == ZEL_PARAMETER_STRING) {
+        if (ParameterCode(entry.parameterTypes, i) == ZEL_PARAMETER_STRING) {
             args[i] = {0, records[i].text != nullptr ? records[i].text : ""};
         } else {
             args[i] = {records[i].integerValue, nullptr};

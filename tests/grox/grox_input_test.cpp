@@ -42,7 +42,10 @@ constexpr size_t kMebibyte = size_t{1} << 20;
 // A file in memory with `contents`, read from its start.
 int MemoryFile(const std::string& contents) {
     int file = memfd_create("grox_input_test", 0);
-    EXPECT_GE(file, 0);
+    if (file < 0) {
+        ADD_FAILURE() << "memfd_create: " << std::strerror(errno);
+        return file;
+    }
     EXPECT_EQ(write(file, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
     lseek(file, 0, SEEK_SET);
     return file;

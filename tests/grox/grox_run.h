@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,10 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string path = testing::TempDir() + "grox_tests_XXXXXX";
-        if (mkdtemp(path.data()) == nullptr) return;  // the tests then write where TempDir() said
+        if (mkdtemp(path.data()) == nullptr) {
+            std::perror(("cannot make the tests' folder " + path).c_str());
+            std::abort();
+        }
         path_ = path;
         setenv("TEST_TMPDIR", path_.c_str(), 1);
     }
